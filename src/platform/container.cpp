@@ -41,9 +41,17 @@ DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
         return child;
     }
     bool wasOnStage = child->onStage();
-    if (child->parentObject()) child->removeFromParent();
+    bool willBeOnStage = onStage();
+    if (auto from = child->parent()) {
+        // A move between parents: the stage hears of it only if the child
+        // leaves or joins the stage.
+        if (wasOnStage && !willBeOnStage) child->notifyStage(false);
+        from->detach(child.get());
+    } else if (child->parentObject()) {
+        child->removeFromParent();
+    }
     insertAt(child, std::clamp(index, 0, numChildren()));
-    if (!wasOnStage && onStage()) child->notifyStage(true);
+    if (!wasOnStage && willBeOnStage) child->notifyStage(true);
     childrenChanged();
     return child;
 }
@@ -74,6 +82,16 @@ DisplayObjectPtr Container::removeChildAt(int index) {
         childRemoved(c.get());
     }
     return c;
+}
+
+void Container::detach(const DisplayObject* child) {
+    int i = getChildIndex(child);
+    if (i < 0) return;
+    auto c = children_[static_cast<size_t>(i)];
+    children_.erase(children_.begin() + i);
+    c->setParentInternal(nullptr);
+    invalidate();
+    childRemoved(c.get());
 }
 
 void Container::replaceChild(const DisplayObject* old, DisplayObjectPtr replacement) {

@@ -63,6 +63,8 @@ protected:
     virtual void childrenChanged() {}
 
     void insertAt(DisplayObjectPtr child, int index);
+    // Takes a child out without stage notifications (it is moving elsewhere).
+    void detach(const DisplayObject* child);
     std::vector<DisplayObjectPtr> children_;
 
 private:

@@ -57,7 +57,6 @@ void Runtime::advanceClockTo(int64_t target) {
         } else {
             if (t.remaining > 1) --t.remaining;
             t.due += std::max<int64_t>(1, t.delay);
-            t.order = nextOrder_++;
         }
         guarded("timer", fn);
         (void)id;
