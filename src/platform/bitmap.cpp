@@ -8,8 +8,8 @@ namespace platform {
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
-    surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, std::max(1, width_),
-                                          std::max(1, height_));
+    surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                          std::max(1, width_), std::max(1, height_));
     if (fillArgb != 0 || !transparent) fillRect({0, 0, double(width_), double(height_)}, fillArgb);
 }
 
@@ -20,7 +20,9 @@ BitmapData::BitmapData(cairo_surface_t* surface) {
     transparent_ = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
 }
 
-BitmapData::~BitmapData() { dispose(); }
+BitmapData::~BitmapData() {
+    dispose();
+}
 
 std::shared_ptr<BitmapData> BitmapData::fromPng(const std::string& path) {
     cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
@@ -33,8 +35,8 @@ std::shared_ptr<BitmapData> BitmapData::fromPng(const std::string& path) {
     return d;
 }
 
-void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform* ct, const Rect* clip,
-                      bool smoothing) {
+void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform* ct,
+                      const Rect* clip, bool smoothing) {
     if (!surface_) return;
     cairo_t* cr = cairo_create(surface_);
     if (clip) {
@@ -53,7 +55,8 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     double a = transparent_ ? ((argb >> 24) & 0xFF) / 255.0 : 1.0;
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0, a);
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                          (argb & 0xFF) / 255.0, a);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_fill(cr);
     cairo_destroy(cr);

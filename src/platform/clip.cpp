@@ -38,8 +38,12 @@ int Clip::frameOf(std::string_view label) const {
     return -1;
 }
 
-void Clip::play() { playing_ = true; }
-void Clip::stop() { playing_ = false; }
+void Clip::play() {
+    playing_ = true;
+}
+void Clip::stop() {
+    playing_ = false;
+}
 
 void Clip::gotoAndPlay(int frame) {
     playing_ = true;
@@ -69,15 +73,21 @@ void Clip::gotoAndStop(std::string_view label) {
     gotoAndStop(f);
 }
 
-void Clip::nextFrame() { gotoAndStop(std::min(currentFrame_ + 1, totalFrames_)); }
-void Clip::prevFrame() { gotoAndStop(std::max(currentFrame_ - 1, 1)); }
+void Clip::nextFrame() {
+    gotoAndStop(std::min(currentFrame_ + 1, totalFrames_));
+}
+void Clip::prevFrame() {
+    gotoAndStop(std::max(currentFrame_ - 1, 1));
+}
 
 void Clip::addStopFrame(int frame) {
     stopFrames_.push_back(frame);
     if (frame == currentFrame_) playing_ = false;
 }
 
-void Clip::addFrameScript(int frame, std::function<void()> fn) { scripts_[frame].push_back(std::move(fn)); }
+void Clip::addFrameScript(int frame, std::function<void()> fn) {
+    scripts_[frame].push_back(std::move(fn));
+}
 
 void Clip::addTimelineChild(TimelineChild c) {
     std::sort(c.keyframes.begin(), c.keyframes.end(),
@@ -105,7 +115,8 @@ void Clip::enterFrame(int frame, bool runScripts) {
     auto it = scripts_.find(frame);
     if (it == scripts_.end()) return;
     auto fns = it->second;
-    for (auto& fn : fns) guarded("frame script", fn);
+    for (auto& fn : fns)
+        guarded("frame script", fn);
 }
 
 bool Clip::isTimelineObject(const DisplayObject* o) const {
@@ -149,8 +160,8 @@ void Clip::applyTimeline() {
         if (k->tweenToNext && next && next->frame > k->frame && currentFrame_ > k->frame) {
             double u = double(currentFrame_ - k->frame) / double(next->frame - k->frame);
             auto lerp = [u](double p, double q) { return p + (q - p) * u; };
-            m = {lerp(m.a, next->matrix.a),   lerp(m.b, next->matrix.b),   lerp(m.c, next->matrix.c),
-                 lerp(m.d, next->matrix.d),   lerp(m.tx, next->matrix.tx), lerp(m.ty, next->matrix.ty)};
+            m = {lerp(m.a, next->matrix.a), lerp(m.b, next->matrix.b),   lerp(m.c, next->matrix.c),
+                 lerp(m.d, next->matrix.d), lerp(m.tx, next->matrix.tx), lerp(m.ty, next->matrix.ty)};
             a = lerp(a, next->alpha);
         }
         if (!(t.object->matrix() == m)) t.object->setMatrix(m);
@@ -193,15 +204,18 @@ void advanceClips(DisplayObject& root) {
     while (!stack.empty()) {
         DisplayObject* o = stack.back();
         stack.pop_back();
-        if (auto* c = dynamic_cast<Clip*>(o)) clips.push_back(std::static_pointer_cast<Clip>(c->shared_from_this()));
+        if (auto* c = dynamic_cast<Clip*>(o))
+            clips.push_back(std::static_pointer_cast<Clip>(c->shared_from_this()));
         if (auto* b = dynamic_cast<SimpleButton*>(o)) {
             if (b->shownLook()) stack.push_back(b->shownLook().get());
         } else if (auto* k = dynamic_cast<Container*>(o)) {
             auto& ch = k->children();
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back(it->get());
         }
     }
-    for (auto& c : clips) c->advanceFrame();
+    for (auto& c : clips)
+        c->advanceFrame();
 }
 
 }  // namespace platform

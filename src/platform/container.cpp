@@ -27,7 +27,9 @@ bool Container::contains(const DisplayObject* o) const {
     return false;
 }
 
-DisplayObjectPtr Container::addChild(DisplayObjectPtr child) { return addChildAt(std::move(child), numChildren()); }
+DisplayObjectPtr Container::addChild(DisplayObjectPtr child) {
+    return addChildAt(std::move(child), numChildren());
+}
 
 DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
     if (!child || child.get() == this) return child;
@@ -104,7 +106,8 @@ void Container::replaceChild(const DisplayObject* old, DisplayObjectPtr replacem
 }
 
 void Container::removeChildren() {
-    while (!children_.empty()) removeChildAt(numChildren() - 1);
+    while (!children_.empty())
+        removeChildAt(numChildren() - 1);
 }
 
 void Container::setChildIndex(const DisplayObject* child, int index) {
@@ -118,7 +121,9 @@ void Container::setChildIndex(const DisplayObject* child, int index) {
     invalidate();
 }
 
-void Container::raiseToTop(const DisplayObject* child) { setChildIndex(child, numChildren() - 1); }
+void Container::raiseToTop(const DisplayObject* child) {
+    setChildIndex(child, numChildren() - 1);
+}
 
 DisplayObjectPtr Container::getChildByName(std::string_view name) const {
     for (auto& c : children_)
@@ -133,7 +138,8 @@ DisplayObjectPtr Container::byPath(std::string_view path) const {
         std::string_view part = path.substr(0, dot);
         path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
         // A button is entered through the look it shows.
-        while (auto b = std::dynamic_pointer_cast<SimpleButton>(cur)) cur = b->shownLook();
+        while (auto b = std::dynamic_pointer_cast<SimpleButton>(cur))
+            cur = b->shownLook();
         auto c = std::dynamic_pointer_cast<Container>(cur);
         if (!c) return nullptr;
         cur = c->getChildByName(part);
@@ -200,7 +206,8 @@ HitResult Container::hitTestLocal(Point local, bool forPointer) const {
 void Container::notifyStage(bool added) {
     DisplayObject::notifyStage(added);
     auto copy = children_;
-    for (auto& c : copy) c->notifyStage(added);
+    for (auto& c : copy)
+        c->notifyStage(added);
 }
 
 }  // namespace platform

@@ -22,7 +22,9 @@ std::deque<std::function<void()>>& queue() {
 }
 }  // namespace
 
-void setErrorHook(ErrorHook h) { hook() = std::move(h); }
+void setErrorHook(ErrorHook h) {
+    hook() = std::move(h);
+}
 
 void reportError(std::string_view context, std::string_view what) {
     std::string c(context), w(what);
@@ -60,7 +62,8 @@ int drainMainThreadQueue() {
         std::lock_guard<std::mutex> lock(queueMutex());
         batch.swap(queue());
     }
-    for (auto& fn : batch) guarded("main-thread task", fn);
+    for (auto& fn : batch)
+        guarded("main-thread task", fn);
     return static_cast<int>(batch.size());
 }
 

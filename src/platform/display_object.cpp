@@ -27,19 +27,30 @@ constexpr double kPi = 3.14159265358979323846;
 
 const char* displayKindName(DisplayKind k) {
     switch (k) {
-        case DisplayKind::Container: return "container";
-        case DisplayKind::Clip: return "clip";
-        case DisplayKind::Button: return "button";
-        case DisplayKind::TextField: return "text";
-        case DisplayKind::Shape: return "shape";
-        case DisplayKind::Bitmap: return "bitmap";
-        case DisplayKind::Stage: return "stage";
+        case DisplayKind::Container:
+            return "container";
+        case DisplayKind::Clip:
+            return "clip";
+        case DisplayKind::Button:
+            return "button";
+        case DisplayKind::TextField:
+            return "text";
+        case DisplayKind::Shape:
+            return "shape";
+        case DisplayKind::Bitmap:
+            return "bitmap";
+        case DisplayKind::Stage:
+            return "stage";
     }
     return "?";
 }
 
-uint64_t displayRevision() { return g_revision; }
-void markDisplayChanged() { ++g_revision; }
+uint64_t displayRevision() {
+    return g_revision;
+}
+void markDisplayChanged() {
+    ++g_revision;
+}
 
 DisplayObject::~DisplayObject() = default;
 
@@ -80,7 +91,8 @@ void DisplayObject::setVisible(bool v) {
 Matrix DisplayObject::matrix() const {
     double r = rotation_ * kPi / 180.0;
     double k = (rotation_ + skew_) * kPi / 180.0;
-    return {scaleX_ * std::cos(r), scaleX_ * std::sin(r), -scaleY_ * std::sin(k), scaleY_ * std::cos(k), x_, y_};
+    return {
+        scaleX_ * std::cos(r), scaleX_ * std::sin(r), -scaleY_ * std::sin(k), scaleY_ * std::cos(k), x_, y_};
 }
 
 void DisplayObject::setMatrix(const Matrix& m) {
@@ -131,7 +143,9 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     invalidate();
 }
 
-std::shared_ptr<Container> DisplayObject::parent() const { return std::dynamic_pointer_cast<Container>(parent_.lock()); }
+std::shared_ptr<Container> DisplayObject::parent() const {
+    return std::dynamic_pointer_cast<Container>(parent_.lock());
+}
 
 void DisplayObject::removeFromParent() {
     auto p = parent_.lock();
@@ -148,7 +162,8 @@ void DisplayObject::removeFromParent() {
 
 std::shared_ptr<DisplayObject> DisplayObject::root() const {
     auto self = std::const_pointer_cast<DisplayObject>(shared_from_this());
-    for (auto p = self->parentObject(); p; p = p->parentObject()) self = p;
+    for (auto p = self->parentObject(); p; p = p->parentObject())
+        self = p;
     return self;
 }
 
@@ -171,8 +186,12 @@ Rect DisplayObject::getBounds(const DisplayObject* space) const {
     return toSpace.mapRect(own);
 }
 
-double DisplayObject::width() const { return matrix().mapRect(contentBounds()).width; }
-double DisplayObject::height() const { return matrix().mapRect(contentBounds()).height; }
+double DisplayObject::width() const {
+    return matrix().mapRect(contentBounds()).width;
+}
+double DisplayObject::height() const {
+    return matrix().mapRect(contentBounds()).height;
+}
 
 void DisplayObject::setWidth(double w) {
     double cw = contentBounds().width;
@@ -194,8 +213,12 @@ Matrix DisplayObject::concatenatedMatrix() const {
     return m;
 }
 
-Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
-Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
+Point DisplayObject::localToGlobal(Point p) const {
+    return concatenatedMatrix().apply(p);
+}
+Point DisplayObject::globalToLocal(Point p) const {
+    return concatenatedMatrix().inverted().apply(p);
+}
 
 HitResult DisplayObject::hitTestLocal(Point local, bool forPointer) const {
     HitResult r;
@@ -212,7 +235,8 @@ bool DisplayObject::hitTestPoint(Point stagePoint) const {
 }
 
 ListenerId DisplayObject::addEventListener(EventType type, Listener fn, bool useCapture) {
-    auto e = std::make_shared<ListenerEntry>(ListenerEntry{g_nextListenerId++, type, useCapture, std::move(fn)});
+    auto e =
+        std::make_shared<ListenerEntry>(ListenerEntry{g_nextListenerId++, type, useCapture, std::move(fn)});
     listeners_.push_back(e);
     if (type == EventType::EnterFrame) frameListeners().push_back({weak_from_this(), e, e->id});
     return e->id;
@@ -229,7 +253,8 @@ void DisplayObject::removeEventListener(ListenerId id) {
 }
 
 void DisplayObject::removeAllEventListeners() {
-    for (auto& l : listeners_) l->alive = false;
+    for (auto& l : listeners_)
+        l->alive = false;
     listeners_.clear();
 }
 
@@ -241,7 +266,8 @@ bool DisplayObject::hasEventListener(EventType type) const {
 
 void DisplayObject::invokeListeners(Event& e) {
     e.currentTarget = this;
-    if (e.target && e.type != EventType::EnterFrame && e.type != EventType::KeyDown && e.type != EventType::KeyUp) {
+    if (e.target && e.type != EventType::EnterFrame && e.type != EventType::KeyDown &&
+        e.type != EventType::KeyUp) {
         Point l = globalToLocal({e.stageX, e.stageY});
         e.localX = l.x;
         e.localY = l.y;
@@ -262,9 +288,11 @@ void DisplayObject::dispatchEvent(Event& e) {
     auto self = shared_from_this();
     e.target = this;
     std::vector<std::shared_ptr<DisplayObject>> path;  // ancestors, nearest first
-    for (auto p = parentObject(); p; p = p->parentObject()) path.push_back(p);
+    for (auto p = parentObject(); p; p = p->parentObject())
+        path.push_back(p);
     e.phase = EventPhase::Capturing;
-    for (auto it = path.rbegin(); it != path.rend() && !e.propagationStopped; ++it) (*it)->invokeListeners(e);
+    for (auto it = path.rbegin(); it != path.rend() && !e.propagationStopped; ++it)
+        (*it)->invokeListeners(e);
     if (e.propagationStopped) return;
     e.phase = EventPhase::AtTarget;
     invokeListeners(e);
@@ -294,7 +322,9 @@ void DisplayObject::dispatchEnterFrameToAll() {
     }
 }
 
-void DisplayObject::resetFrameListeners() { frameListeners().clear(); }
+void DisplayObject::resetFrameListeners() {
+    frameListeners().clear();
+}
 
 void DisplayObject::notifyStage(bool added) {
     Event e;

@@ -25,15 +25,15 @@ void markDisplayChanged();
 
 // Result of hit testing a subtree at a point.
 struct HitResult {
-    bool hit = false;                             // the point falls on drawn content
-    std::shared_ptr<DisplayObject> target;        // the interactive object that takes it, if any
+    bool hit = false;                       // the point falls on drawn content
+    std::shared_ptr<DisplayObject> target;  // the interactive object that takes it, if any
 };
 
 // Base of everything in the display tree. Always owned by std::shared_ptr
 // (create with std::make_shared); parents hold children strongly and children
 // hold their parent weakly.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
@@ -147,7 +147,7 @@ public:
     };
     std::shared_ptr<RenderCache>& renderCache() const { return renderCache_; }
 
-protected:
+  protected:
     struct ListenerEntry {
         ListenerId id;
         EventType type;
@@ -159,7 +159,7 @@ protected:
     // Hook for subclasses that react to pointer events before listeners run.
     virtual void beforeListeners(Event&) {}
 
-private:
+  private:
     std::string name_;
     std::string artClass_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skew_ = 0;

@@ -48,8 +48,8 @@ struct Matrix {
     Point applyDelta(Point p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
     // this * other: apply `other` first, then this.
     Matrix operator*(const Matrix& o) const {
-        return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-                b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     double determinant() const { return a * d - b * c; }
     Matrix inverted() const;

@@ -33,9 +33,13 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 
-Runtime* Runtime::tryCurrent() { return g_current; }
+Runtime* Runtime::tryCurrent() {
+    return g_current;
+}
 
-void Runtime::advanceClock(int64_t ms) { advanceClockTo(now_ + std::max<int64_t>(0, ms)); }
+void Runtime::advanceClock(int64_t ms) {
+    advanceClockTo(now_ + std::max<int64_t>(0, ms));
+}
 
 void Runtime::advanceClockTo(int64_t target) {
     while (true) {
@@ -67,7 +71,8 @@ void Runtime::advanceClockTo(int64_t target) {
 void Runtime::tick() {
     drainMainThreadQueue();
     auto hooks = hooks_;
-    for (auto& [id, fn] : hooks) guarded("frame hook", fn);
+    for (auto& [id, fn] : hooks)
+        guarded("frame hook", fn);
     advanceClips(*stage_);
     DisplayObject::dispatchEnterFrameToAll();
     ++frames_;
@@ -93,7 +98,9 @@ TimerId Runtime::startTimer(int64_t delayMs, std::function<void()> fn, int repea
     return id;
 }
 
-void Runtime::cancelTimer(TimerId id) { timers_.erase(id); }
+void Runtime::cancelTimer(TimerId id) {
+    timers_.erase(id);
+}
 
 int64_t Runtime::nextTimerDue() const {
     int64_t best = -1;
@@ -108,6 +115,8 @@ Runtime::HookId Runtime::addFrameHook(std::function<void()> fn) {
     return id;
 }
 
-void Runtime::removeFrameHook(HookId id) { hooks_.erase(id); }
+void Runtime::removeFrameHook(HookId id) {
+    hooks_.erase(id);
+}
 
 }  // namespace platform

@@ -71,18 +71,36 @@ void Graphics::push(Cmd c) {
     if (rasterCount()) clearRasters();
     cmds_.push_back(c);
 }
-void Graphics::beginFill(uint32_t rgb, double alpha) { push({Op::Fill, {alpha}, rgb}); }
-void Graphics::endFill() { push({Op::EndFill}); }
-void Graphics::lineStyle(double w, uint32_t rgb, double alpha) { push({Op::Line, {w, alpha}, rgb}); }
-void Graphics::moveTo(double x, double y) { push({Op::Move, {x, y}}); }
-void Graphics::lineTo(double x, double y) { push({Op::LineTo, {x, y}}); }
-void Graphics::curveTo(double cx, double cy, double x, double y) { push({Op::Curve, {cx, cy, x, y}}); }
-void Graphics::drawRect(double x, double y, double w, double h) { push({Op::Rect, {x, y, w, h}}); }
+void Graphics::beginFill(uint32_t rgb, double alpha) {
+    push({Op::Fill, {alpha}, rgb});
+}
+void Graphics::endFill() {
+    push({Op::EndFill});
+}
+void Graphics::lineStyle(double w, uint32_t rgb, double alpha) {
+    push({Op::Line, {w, alpha}, rgb});
+}
+void Graphics::moveTo(double x, double y) {
+    push({Op::Move, {x, y}});
+}
+void Graphics::lineTo(double x, double y) {
+    push({Op::LineTo, {x, y}});
+}
+void Graphics::curveTo(double cx, double cy, double x, double y) {
+    push({Op::Curve, {cx, cy, x, y}});
+}
+void Graphics::drawRect(double x, double y, double w, double h) {
+    push({Op::Rect, {x, y, w, h}});
+}
 void Graphics::drawRoundRect(double x, double y, double w, double h, double e) {
     push({Op::RoundRect, {x, y, w, h, e}});
 }
-void Graphics::drawCircle(double x, double y, double r) { drawEllipse(x - r, y - r, 2 * r, 2 * r); }
-void Graphics::drawEllipse(double x, double y, double w, double h) { push({Op::Ellipse, {x, y, w, h}}); }
+void Graphics::drawCircle(double x, double y, double r) {
+    drawEllipse(x - r, y - r, 2 * r, 2 * r);
+}
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+    push({Op::Ellipse, {x, y, w, h}});
+}
 
 Rect Graphics::bounds() const {
     Rect r;
@@ -96,10 +114,15 @@ Rect Graphics::bounds() const {
     };
     for (auto& c : cmds_) {
         switch (c.op) {
-            case Op::Line: line = c.v[0]; break;
-            case Op::Move: cx = c.v[0], cy = c.v[1]; break;
+            case Op::Line:
+                line = c.v[0];
+                break;
+            case Op::Move:
+                cx = c.v[0], cy = c.v[1];
+                break;
             case Op::LineTo:
-                add({std::min(cx, c.v[0]), std::min(cy, c.v[1]), std::abs(c.v[0] - cx), std::abs(c.v[1] - cy)});
+                add({std::min(cx, c.v[0]), std::min(cy, c.v[1]), std::abs(c.v[0] - cx),
+                     std::abs(c.v[1] - cy)});
                 cx = c.v[0], cy = c.v[1];
                 break;
             case Op::Curve: {
@@ -110,8 +133,11 @@ Rect Graphics::bounds() const {
             }
             case Op::Rect:
             case Op::RoundRect:
-            case Op::Ellipse: add({c.v[0], c.v[1], c.v[2], c.v[3]}); break;
-            default: break;
+            case Op::Ellipse:
+                add({c.v[0], c.v[1], c.v[2], c.v[3]});
+                break;
+            default:
+                break;
         }
     }
     return r;
@@ -151,17 +177,24 @@ void Graphics::draw(cairo_t* cr) const {
                 flush();
                 stroking = c.v[0] > 0, stroke = c.rgb, strokeA = c.v[1], width = c.v[0];
                 break;
-            case Op::Move: cairo_move_to(cr, c.v[0], c.v[1]), cx = c.v[0], cy = c.v[1]; break;
-            case Op::LineTo: cairo_line_to(cr, c.v[0], c.v[1]), cx = c.v[0], cy = c.v[1]; break;
+            case Op::Move:
+                cairo_move_to(cr, c.v[0], c.v[1]), cx = c.v[0], cy = c.v[1];
+                break;
+            case Op::LineTo:
+                cairo_line_to(cr, c.v[0], c.v[1]), cx = c.v[0], cy = c.v[1];
+                break;
             case Op::Curve: {
                 // Quadratic to cubic.
                 double x1 = cx + 2.0 / 3.0 * (c.v[0] - cx), y1 = cy + 2.0 / 3.0 * (c.v[1] - cy);
-                double x2 = c.v[2] + 2.0 / 3.0 * (c.v[0] - c.v[2]), y2 = c.v[3] + 2.0 / 3.0 * (c.v[1] - c.v[3]);
+                double x2 = c.v[2] + 2.0 / 3.0 * (c.v[0] - c.v[2]),
+                       y2 = c.v[3] + 2.0 / 3.0 * (c.v[1] - c.v[3]);
                 cairo_curve_to(cr, x1, y1, x2, y2, c.v[2], c.v[3]);
                 cx = c.v[2], cy = c.v[3];
                 break;
             }
-            case Op::Rect: cairo_rectangle(cr, c.v[0], c.v[1], c.v[2], c.v[3]); break;
+            case Op::Rect:
+                cairo_rectangle(cr, c.v[0], c.v[1], c.v[2], c.v[3]);
+                break;
             case Op::RoundRect: {
                 double x = c.v[0], y = c.v[1], w = c.v[2], h = c.v[3];
                 double r = std::min({c.v[4] / 2, w / 2, h / 2});
@@ -204,7 +237,9 @@ void Shape::setSource(std::shared_ptr<const VectorSource> s) {
     invalidate();
 }
 
-Rect Shape::contentBounds() const { return source_ ? source_->bounds() : Rect{}; }
+Rect Shape::contentBounds() const {
+    return source_ ? source_->bounds() : Rect{};
+}
 
 HitResult Shape::hitTestLocal(Point local, bool) const {
     HitResult r;

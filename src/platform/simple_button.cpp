@@ -87,11 +87,20 @@ void SimpleButton::notifyStage(bool added) {
 
 void SimpleButton::beforeListeners(Event& e) {
     switch (e.type) {
-        case EventType::RollOver: setPointerState(e.buttonDown ? State::Down : State::Over); break;
-        case EventType::RollOut: setPointerState(State::Up); break;
-        case EventType::MouseDown: setPointerState(State::Down); break;
-        case EventType::MouseUp: setPointerState(State::Over); break;
-        default: break;
+        case EventType::RollOver:
+            setPointerState(e.buttonDown ? State::Down : State::Over);
+            break;
+        case EventType::RollOut:
+            setPointerState(State::Up);
+            break;
+        case EventType::MouseDown:
+            setPointerState(State::Down);
+            break;
+        case EventType::MouseUp:
+            setPointerState(State::Over);
+            break;
+        default:
+            break;
     }
 }
 

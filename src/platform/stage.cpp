@@ -111,7 +111,8 @@ void Stage::pointerUp(Point p) {
     if (!target || target != pressed) return;
     dispatchPointer(EventType::Click, target, p);
     int64_t now = nowMs();
-    if (target->doubleClickEnabled() && lastClick_.lock() == target && now - lastClickTime_ <= DOUBLE_CLICK_MS) {
+    if (target->doubleClickEnabled() && lastClick_.lock() == target &&
+        now - lastClickTime_ <= DOUBLE_CLICK_MS) {
         lastClick_.reset();
         dispatchPointer(EventType::DoubleClick, target, p);
     } else {
@@ -120,9 +121,13 @@ void Stage::pointerUp(Point p) {
     }
 }
 
-void Stage::pointerLeave() { updateHover(nullptr, pointer_); }
+void Stage::pointerLeave() {
+    updateHover(nullptr, pointer_);
+}
 
-void Stage::wheel(Point p, int delta) { dispatchPointer(EventType::MouseWheel, hitTarget(p), p, delta); }
+void Stage::wheel(Point p, int delta) {
+    dispatchPointer(EventType::MouseWheel, hitTarget(p), p, delta);
+}
 
 void Stage::dispatchKey(EventType type, uint32_t keyCode, uint32_t charCode, bool shift, bool ctrl) {
     Event e;

@@ -26,7 +26,8 @@ std::u32string utf8ToUtf32(std::string_view s) {
             cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
             n = 3;
         } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
-            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            cp =
+                ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
             n = 4;
         }
         out.push_back(cp);
@@ -72,12 +73,23 @@ std::string escapeMarkup(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -85,7 +97,8 @@ std::string escapeMarkup(std::string_view s) {
 
 std::string lower(std::string_view s) {
     std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
 
@@ -97,13 +110,15 @@ std::string attribute(std::string_view tag, std::string_view name) {
         size_t after = pos + name.size();
         bool wordStart = pos == 0 || std::isspace(static_cast<unsigned char>(t[pos - 1]));
         size_t eq = after;
-        while (eq < t.size() && t[eq] == ' ') ++eq;
+        while (eq < t.size() && t[eq] == ' ')
+            ++eq;
         if (!wordStart || eq >= t.size() || t[eq] != '=') {
             pos = after;
             continue;
         }
         size_t v = eq + 1;
-        while (v < t.size() && t[v] == ' ') ++v;
+        while (v < t.size() && t[v] == ' ')
+            ++v;
         if (v >= t.size()) return "";
         char q = t[v];
         if (q == '"' || q == '\'') {
@@ -112,7 +127,8 @@ std::string attribute(std::string_view tag, std::string_view name) {
             return std::string(tag.substr(v + 1, end - v - 1));
         }
         size_t end = v;
-        while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '>') ++end;
+        while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '>')
+            ++end;
         return std::string(tag.substr(v, end - v));
     }
     return "";
@@ -134,8 +150,9 @@ std::string decodeEntity(std::string_view s, size_t& i) {
     if (name == "apos") return "'";
     if (name == "nbsp") return "\xC2\xA0";
     if (!name.empty() && name[0] == '#') {
-        long v = name.size() > 1 && (name[1] == 'x' || name[1] == 'X') ? std::strtol(name.c_str() + 2, nullptr, 16)
-                                                                       : std::strtol(name.c_str() + 1, nullptr, 10);
+        long v = name.size() > 1 && (name[1] == 'x' || name[1] == 'X')
+                     ? std::strtol(name.c_str() + 2, nullptr, 16)
+                     : std::strtol(name.c_str() + 1, nullptr, 10);
         if (v > 0 && v < 0x110000) return utf32ToUtf8(std::u32string(1, static_cast<char32_t>(v)));
     }
     return "&" + name + ";";
@@ -212,7 +229,8 @@ std::string convertHtml(std::string_view html, bool markup) {
         }
     }
     if (markup)
-        while (!open.empty()) out += open.back(), open.pop_back();
+        while (!open.empty())
+            out += open.back(), open.pop_back();
     return out;
 }
 
@@ -220,7 +238,9 @@ std::string convertHtml(std::string_view html, bool markup) {
 
 // ---- TextField ----------------------------------------------------------------
 
-std::string TextField::text() const { return html_ ? convertHtml(source_, false) : source_; }
+std::string TextField::text() const {
+    return html_ ? convertHtml(source_, false) : source_;
+}
 
 void TextField::setText(std::string t) {
     if (!html_ && t == source_) return;
@@ -261,7 +281,9 @@ void TextField::appendText(const std::string& t) {
         setText(source_ + t);
 }
 
-std::string TextField::pangoMarkup() const { return html_ ? convertHtml(source_, true) : escapeMarkup(source_); }
+std::string TextField::pangoMarkup() const {
+    return html_ ? convertHtml(source_, true) : escapeMarkup(source_);
+}
 
 TextFormat::Align TextField::effectiveAlign() const {
     if (html_) {
@@ -290,7 +312,8 @@ void TextField::setDefaultTextFormat(const TextFormat& f) {
     changed();
 }
 
-void TextField::reapplyDefaultFormat() { changed(); }
+// Assigning the same format again changes nothing in this runtime.
+void TextField::reapplyDefaultFormat() {}
 
 void TextField::setAutoSize(AutoSize a) {
     if (a == autoSize_) return;
@@ -384,7 +407,9 @@ TextMetrics TextField::metrics() const {
     return *metrics_;
 }
 
-Rect TextField::contentBounds() const { return {0, 0, boxWidth_, boxHeight_}; }
+Rect TextField::contentBounds() const {
+    return {0, 0, boxWidth_, boxHeight_};
+}
 
 void TextField::changed() {
     ++layoutRevision_;

@@ -11,13 +11,13 @@ namespace platform {
 struct TextFormat {
     enum class Align { Left, Center, Right, Justify };
     std::string font = "DejaVu Sans";
-    double size = 12;        // pixels (design units)
+    double size = 12;           // pixels (design units)
     uint32_t color = 0x000000;  // 0xRRGGBB
     bool bold = false;
     bool italic = false;
     bool underline = false;
     Align align = Align::Left;
-    double leading = 0;        // extra space between lines
+    double leading = 0;  // extra space between lines
     double letterSpacing = 0;
     bool operator==(const TextFormat&) const = default;
 };
@@ -32,7 +32,7 @@ struct TextMetrics {
 // design units; autoSize grows it to the text. Metrics come from one fixed
 // layout in design units, so they do not depend on the window size.
 class TextField : public DisplayObject {
-public:
+  public:
     enum class AutoSize { None, Left, Center, Right };
     enum class Type { Dynamic, Input };
 
@@ -107,7 +107,7 @@ public:
 
     Rect contentBounds() const override;
 
-private:
+  private:
     void changed();
     void applyAutoSize();
 

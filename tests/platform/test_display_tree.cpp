@@ -28,7 +28,7 @@ std::shared_ptr<Container> named(std::string name) {
 }
 
 class DisplayTree : public ::testing::Test {
-protected:
+  protected:
     Runtime rt;
     Stage& stage = *rt.stage();
 };
@@ -252,7 +252,8 @@ TEST_F(DisplayTree, InputFieldKeepsLimits) {
         {"0-9", 3, "12345", "123"},
         {"^0-9", 0, "a1b2", "ab"},
         {"a-z^m", 0, "amz", "az"},
-        {"", 5, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {"", 5, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
         {"", 0, "tab\there\x01", "tabhere"},
     };
     for (auto& c : cases) {

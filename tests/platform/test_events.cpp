@@ -28,9 +28,10 @@ std::shared_ptr<Container> panel(std::string name, double x, double y, double w,
 }
 
 class Events : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        setErrorHook([this](const std::string& ctx, const std::string& what) { errors.push_back(ctx + ": " + what); });
+        setErrorHook(
+            [this](const std::string& ctx, const std::string& what) { errors.push_back(ctx + ": " + what); });
     }
     void TearDown() override { setErrorHook(nullptr); }
     void click(Point p) {
@@ -107,10 +108,10 @@ TEST_F(Events, CaptureTargetBubbleOrderAndStopPropagation) {
     outer->addChild(inner);
     stage.addChild(outer);
     std::vector<std::string> seen;
-    stage.addEventListener(EventType::Click, [&](Event& e) {
-        seen.push_back("stage-bubble:" + e.target->name());
-    });
-    outer->addEventListener(EventType::Click, [&](Event&) { seen.push_back("outer-capture"); }, true);
+    stage.addEventListener(EventType::Click,
+                           [&](Event& e) { seen.push_back("stage-bubble:" + e.target->name()); });
+    outer->addEventListener(
+        EventType::Click, [&](Event&) { seen.push_back("outer-capture"); }, true);
     outer->addEventListener(EventType::Click, [&](Event& e) {
         seen.push_back("outer-bubble");
         EXPECT_EQ(e.phase, EventPhase::Bubbling);
@@ -118,7 +119,8 @@ TEST_F(Events, CaptureTargetBubbleOrderAndStopPropagation) {
     });
     inner->addEventListener(EventType::Click, [&](Event&) { seen.push_back("inner"); });
     click({10, 10});
-    EXPECT_EQ(seen, (std::vector<std::string>{"outer-capture", "inner", "outer-bubble", "stage-bubble:inner"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"outer-capture", "inner", "outer-bubble", "stage-bubble:inner"}));
 
     seen.clear();
     inner->addEventListener(EventType::Click, [&](Event& e) { e.stopPropagation(); });

@@ -12,9 +12,10 @@ using namespace platform;
 namespace {
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        setErrorHook([this](const std::string& ctx, const std::string& what) { errors.push_back(ctx + ": " + what); });
+        setErrorHook(
+            [this](const std::string& ctx, const std::string& what) { errors.push_back(ctx + ": " + what); });
     }
     void TearDown() override { setErrorHook(nullptr); }
     Runtime rt;
@@ -32,7 +33,8 @@ TEST_F(RuntimeTest, FramesRunAtThirtyPerSecondOnTheVirtualClock) {
 TEST_F(RuntimeTest, TimersFireInDueOrderAndRepeat) {
     std::vector<std::string> fired;
     rt.startTimer(500, [&] { fired.push_back("lock"); });
-    rt.startTimer(100, [&] { fired.push_back("tick"); }, 3);
+    rt.startTimer(
+        100, [&] { fired.push_back("tick"); }, 3);
     TimerId cancelled = rt.startTimer(50, [&] { fired.push_back("never"); });
     rt.startTimer(300, [&] { fired.push_back("same-time-first"); });
     rt.cancelTimer(cancelled);
@@ -86,7 +88,9 @@ TEST_F(RuntimeTest, MainThreadWorkRunsAtTheNextFrame) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
-TEST_F(RuntimeTest, OnlyOneRuntimeAtATime) { EXPECT_THROW(Runtime second, std::logic_error); }
+TEST_F(RuntimeTest, OnlyOneRuntimeAtATime) {
+    EXPECT_THROW(Runtime second, std::logic_error);
+}
 
 // ---- clips -----------------------------------------------------------------------
 

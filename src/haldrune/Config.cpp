@@ -1,0 +1,39 @@
+#include "haldrune/Config.h"
+
+#include "platform/container.h"
+#include "platform/text_field.h"
+
+namespace haldrune {
+
+std::string Config::ERROR_REPORT_URL() {
+    if (ERROR_REPORT_HOST.empty()) return "";
+    return "https://" + ERROR_REPORT_HOST + ERROR_REPORT_PATH;
+}
+
+void Config::reset() {
+    haldruneBase.reset();
+    stageSize = {0, 0, DESIGN_WIDTH, DESIGN_HEIGHT};
+    stageScale = 1;
+    guiOffset = {0, 0};
+    mapScale = 1;
+    isPhoneDimensions = false;
+    scaleBitmaps = true;
+    LIGHT_BITMAPS = false;
+    LIGHT_ANIMATIONS = false;
+    BUILD = BUILD_IOS;
+    CLEAR_INPUT_TEXT = false;
+    ERROR_REPORT_HOST.clear();
+    REVIEW_LINK_ANDROID.clear();
+    debugTextString.clear();
+    debugTextField.reset();
+    DEBUG_MODE = DISABLE_LOADERS = DISABLE_FOGOFWAR = CRAZY_EASY = DISABLE_DAILY_EVENTS = false;
+    ALL_FORTIFIED = CONSTANT_ATTACKS = NOBODY_DIES = DISABLE_ZOMBIE_ATTACKS = EVERYBODY_DIES = false;
+    OVERRIDE_DEVICE.reset();
+    LOG_TO_COOKIES = AUTOSEND_ERROR_REPORTS = SHOW_FRAMERATE = DISABLE_EXTENSIONS = false;
+    DISABLE_MUSIC_AND_SOUND = SHOW_SQUARE_INFO = DISABLE_RESULTS = NONRANDOM_SEED = false;
+    DISABLE_ZOMBIE_SPAWNMOVE = DISABLE_SAVING = DISABLE_START_GAME = DISABLE_TUTORIAL = false;
+    SHOW_LOG = HIDE_MAP_EXTRAS = HIDE_MAP = DISABLE_AUTOSAVE_ON_EXIT = false;
+    DISABLE_ANALYTICS_LOGGING = true;
+}
+
+}  // namespace haldrune

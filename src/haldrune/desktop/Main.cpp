@@ -1,0 +1,53 @@
+#include "haldrune/desktop/Main.h"
+
+#include <algorithm>
+
+#include "haldrune/Config.h"
+#include "haldrune/Utils.h"
+#include "platform/art_library.h"
+#include "platform/device.h"
+#include "platform/runtime.h"
+
+namespace haldrune {
+
+using namespace platform;
+
+void Main::init() {
+    Config::BUILD = Config::BUILD_ANDROID;
+    Config::CLEAR_INPUT_TEXT = true;
+    if (Config::AUTOSEND_ERROR_REPORTS) {
+        if (auto* rt = Runtime::tryCurrent())
+            rt->stage()->addEventListener(EventType::Resize, [](Event&) {
+                auto* r = Runtime::tryCurrent();
+                if (r) Utils::log("Stage resized ", r->stage()->stageWidth(), r->stage()->stageHeight());
+            });
+    }
+    // The analytics identifiers are build settings, empty in this build.
+    try {
+        splash_ = ArtLibrary::instance().create("GfxSplash");
+        if (!splash_) throw std::runtime_error("no GfxSplash art");
+        double w = Device::screenWidth(), h = Device::screenHeight();
+        splash_->setPosition(std::max(w, h) / 2, std::min(w, h) / 2);
+        addChild(splash_);
+    } catch (const std::exception& e) {
+        Utils::logError("Couldn't show the splash picture", e);
+        splash_.reset();
+    }
+    Config::haldruneBase = std::static_pointer_cast<Container>(shared_from_this());
+    std::weak_ptr<Main> weak = std::static_pointer_cast<Main>(shared_from_this());
+    Utils::onNextFrame(
+        [weak] {
+            if (auto m = weak.lock()) m->initFrame2();
+        },
+        5);
+}
+
+void Main::initFrame2() {
+    if (splash_) {
+        splash_->removeFromParent();
+        splash_.reset();
+    }
+    HaldruneBase::init();
+}
+
+}  // namespace haldrune

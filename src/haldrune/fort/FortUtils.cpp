@@ -1,0 +1,7 @@
+#include "haldrune/fort/FortUtils.h"
+
+namespace haldrune {
+
+void FortUtils::calculateIsWinter() {}
+
+}  // namespace haldrune

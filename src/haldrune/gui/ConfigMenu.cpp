@@ -1,0 +1,3 @@
+#include "haldrune/gui/ConfigMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/EndMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,148 @@
+#include "haldrune/gui/Gui.h"
+
+#include "haldrune/Config.h"
+#include "haldrune/ConfigDevice.h"
+#include "haldrune/Utils.h"
+#include "haldrune/game/Context.h"
+#include "haldrune/gui/ConfigMenu.h"
+#include "haldrune/gui/EndMenu.h"
+#include "haldrune/gui/FadeoutMenu.h"
+#include "haldrune/gui/MissionMenu.h"
+#include "haldrune/gui/ResultsMenu.h"
+#include "haldrune/gui/ScoreMenu.h"
+#include "haldrune/gui/SquareMenu.h"
+#include "haldrune/gui/StatsMenu.h"
+#include "haldrune/gui/TopControls.h"
+#include "haldrune/gui/TutorialMenu.h"
+#include "haldrune/gui/ZombieAttackMenu.h"
+#include "haldrune/gui/main/GuiMain.h"
+#include "haldrune/gui/main/NoticeMenu.h"
+#include "haldrune/gui/quenlos/EquipmentMenu.h"
+#include "haldrune/gui/quenlos/QuenloEditorMenu.h"
+#include "haldrune/gui/quenlos/QuenlosMenu.h"
+#include "haldrune/map/Map.h"
+#include "platform/art_library.h"
+
+namespace haldrune {
+
+using platform::Container;
+
+namespace {
+std::shared_ptr<Container> artChild(const std::shared_ptr<Container>& gfx, const char* name) {
+    auto c = gfx ? gfx->child<Container>(name) : nullptr;
+    if (!c) Utils::logError("Missing art for screen", name);
+    return c;
+}
+}  // namespace
+
+Gui::Gui() {
+    auto gfx = ConfigDevice::initGfx(platform::ArtLibrary::instance().create(ConfigDevice::guiGfxClass()));
+    auto screens = std::dynamic_pointer_cast<Container>(gfx);
+    if (!screens)
+        Utils::logError("Couldn't make the art of the in-game screens", ConfigDevice::guiGfxClass());
+
+    scoreMenu = Menu::make<ScoreMenu>(artChild(screens, "scoreMenu"));
+    fadeoutMenu = Menu::make<FadeoutMenu>(artChild(screens, "fadeoutMenu"));
+    noticeMenu = Menu::make<NoticeMenu>(artChild(screens, "noticeMenu"));
+    configMenu = Menu::make<ConfigMenu>(artChild(screens, "configMenu"));
+    squareMenu = Menu::make<SquareMenu>(artChild(screens, "squareMenu"));
+    missionMenu = Menu::make<MissionMenu>(artChild(screens, "missionMenu"));
+    quenlosMenu = Menu::make<QuenlosMenu>(artChild(screens, "quenlosMenu"));
+    resultsMenu = Menu::make<ResultsMenu>(artChild(screens, "resultsMenu"));
+    statsMenu = Menu::make<StatsMenu>(artChild(screens, "statsMenu"));
+    equipmentMenu = Menu::make<EquipmentMenu>(artChild(screens, "equipmentMenu"));
+    quenloEditorMenu = Menu::make<QuenloEditorMenu>(artChild(screens, "quenloEditorMenu"));
+    tutorialMenu = Menu::make<TutorialMenu>();
+    topControls = std::make_shared<TopControls>(artChild(screens, "topControls"));
+    zombieAttackMenu = Menu::make<ZombieAttackMenu>();
+    endMenu = Menu::make<EndMenu>();
+    guiMain = std::make_shared<GuiMain>();
+
+    tutorialContainer = std::make_shared<Container>();
+    menuContainer = std::make_shared<Container>();
+    topControlsContainer = std::make_shared<Container>();
+    mapContainer = std::make_shared<Container>();
+    tutorialContainer->setName("tutorialContainer");
+    menuContainer->setName("menuContainer");
+    topControlsContainer->setName("topControlsContainer");
+    mapContainer->setName("mapContainer");
+    guiMain->setName("guiMain");
+
+    if (auto base = Config::haldruneBase) {
+        base->addChild(mapContainer);
+        base->addChild(topControlsContainer);
+        base->addChild(menuContainer);
+        base->addChild(guiMain);
+        base->addChild(tutorialContainer);
+    }
+    double ox = Config::guiOffset.x, oy = Config::guiOffset.y;
+    topControlsContainer->setX(ox);
+    for (auto& layer : {menuContainer, std::static_pointer_cast<Container>(guiMain), tutorialContainer})
+        layer->setPosition(ox, oy);
+    reset();
+}
+
+Gui::~Gui() = default;
+
+void Gui::reset() {
+    mapContainer->removeChildren();
+    topControlsContainer->removeChildren();
+    removeAllMenus();
+    ResultsMenu::clearResults();
+    missionMenu->reset();
+    quenlosMenu->reset();
+}
+
+void Gui::removeAllMenus() {
+    menuContainer->removeChildren();
+    tutorialContainer->removeChildren();
+}
+
+void Gui::addMenu(const std::shared_ptr<Menu>& menu) {
+    if (!menu) return;
+    if (menu->isMainMenu()) {
+        guiMain->addMenu(menu);
+        return;
+    }
+    bool isFade = menu == std::static_pointer_cast<Menu>(fadeoutMenu);
+    bool isNotice = menu == std::static_pointer_cast<Menu>(noticeMenu);
+    bool isTutorial = menu == std::static_pointer_cast<Menu>(tutorialMenu);
+    if (isFade || isNotice || isTutorial || GuiMain::showing) {
+        tutorialContainer->addChild(menu);
+        if (!isFade && !isNotice && fadeoutMenu->showing())
+            fadeoutMenu->showOnTop();
+        else if (!isNotice && noticeMenu->showing())
+            noticeMenu->showOnTop();
+        return;
+    }
+    menuContainer->addChild(menu);
+}
+
+void Gui::removeMenu(const std::shared_ptr<Menu>& menu) {
+    if (!menu) return;
+    if (menu->isMainMenu())
+        guiMain->removeMenu(menu);
+    else
+        menu->removeFromParent();
+}
+
+void Gui::setMap(const std::shared_ptr<platform::DisplayObject>& map) {
+    if (Config::HIDE_MAP)
+        mapContainer->removeChildren();
+    else if (map)
+        mapContainer->addChild(map);
+    if (topControls->gfx()) topControlsContainer->addChild(topControls->gfx());
+    topControls->update();
+}
+
+void Gui::startAnimation() {
+    if (Context::map) Context::map->removeFromParent();
+    if (topControls->gfx()) topControls->gfx()->removeFromParent();
+}
+
+void Gui::endAnimation() {
+    if (Context::map) mapContainer->addChild(Context::map);
+    if (topControls->gfx()) topControlsContainer->addChild(topControls->gfx());
+}
+
+}  // namespace haldrune

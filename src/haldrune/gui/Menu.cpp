@@ -1,0 +1,56 @@
+#include "haldrune/gui/Menu.h"
+
+#include "haldrune/Utils.h"
+#include "haldrune/game/Context.h"
+#include "haldrune/gui/Gui.h"
+#include "haldrune/gui/main/GuiMain.h"
+#include "platform/text_field.h"
+
+namespace haldrune {
+
+Menu::Menu(std::shared_ptr<platform::Container> gfx, bool isMainMenu) : isMainMenu_(isMainMenu) {
+    if (gfx) initGfx(gfx);
+}
+
+void Menu::build() {
+    if (gfx_) {
+        if (auto cancel = gfx_->getChildByName("cancelButton"))
+            cancelButton_ = VanticButton::replaceButton(cancel, call(&Menu::cancelClicked));
+    }
+    if (isMainMenu_) GuiMain::menus.push_back(self());
+}
+
+void Menu::cancelClicked() {
+    hide();
+}
+
+void Menu::showOnTop() {
+    if (!showing()) show();
+    if (auto p = parent()) p->raiseToTop(this);
+}
+
+void Menu::show() {
+    if (Context::gui) Context::gui->addMenu(self());
+    touchTextFields();
+}
+
+void Menu::touchTextFields() {
+    for (auto& f : Utils::findTextFields(shared_from_this()))
+        f->reapplyDefaultFormat();
+}
+
+void Menu::hide() {
+    if (Context::gui)
+        Context::gui->removeMenu(self());
+    else
+        removeFromParent();
+}
+
+void Menu::toggle() {
+    if (showing())
+        hide();
+    else
+        show();
+}
+
+}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/MissionMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/ResultsMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/ScoreMenu.h"
+
+namespace haldrune {}  // namespace haldrune

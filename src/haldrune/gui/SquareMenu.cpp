@@ -1,0 +1,3 @@
+#include "haldrune/gui/SquareMenu.h"
+
+namespace haldrune {}  // namespace haldrune

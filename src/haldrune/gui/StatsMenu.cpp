@@ -1,0 +1,3 @@
+#include "haldrune/gui/StatsMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,1 @@
+#include "haldrune/gui/TopControls.h"

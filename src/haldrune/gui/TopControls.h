@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/container.h"
+
+namespace haldrune {
+
+// The top bar. Not a screen: its art clip sits in its own layer.
+class TopControls {
+  public:
+    explicit TopControls(std::shared_ptr<platform::Container> gfx) : gfx_(std::move(gfx)) {}
+    const std::shared_ptr<platform::Container>& gfx() const { return gfx_; }
+    void update() {}
+
+  private:
+    std::shared_ptr<platform::Container> gfx_;
+};
+
+}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/TutorialMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/ZombieAttackMenu.h"
+
+namespace haldrune {}  // namespace haldrune

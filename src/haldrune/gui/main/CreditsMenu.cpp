@@ -1,0 +1,3 @@
+#include "haldrune/gui/main/CreditsMenu.h"
+
+namespace haldrune {}  // namespace haldrune

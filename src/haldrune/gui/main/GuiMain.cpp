@@ -1,0 +1,68 @@
+#include "haldrune/gui/main/GuiMain.h"
+
+#include "haldrune/ConfigDevice.h"
+#include "haldrune/gui/Menu.h"
+#include "haldrune/gui/main/CreditsMenu.h"
+#include "haldrune/gui/main/LoadMenu.h"
+#include "haldrune/gui/main/MainMenu.h"
+#include "haldrune/gui/main/SplashMenu.h"
+#include "haldrune/gui/main/StartMenu.h"
+#include "platform/art_library.h"
+
+namespace haldrune {
+
+using platform::Container;
+
+GuiMain::GuiMain() {
+    cityBgContainer = std::make_shared<Container>();
+    menuContainer = std::make_shared<Container>();
+    cityBgContainer->setName("cityBgContainer");
+    menuContainer->setName("menuContainer");
+    addChild(cityBgContainer);
+    addChild(menuContainer);
+}
+
+void GuiMain::createMenus() {
+    showing = true;
+    auto gfx = std::dynamic_pointer_cast<Container>(
+        ConfigDevice::initGfx(platform::ArtLibrary::instance().create(ConfigDevice::guiMainGfxClass())));
+    if (!gfx) {
+        Utils::logError("Couldn't make the art of the out-of-game screens", ConfigDevice::guiMainGfxClass());
+        return;
+    }
+    auto part = [&](const char* name) { return gfx->child<Container>(name); };
+    // Each registers itself in `menus` as it is built.
+    Menu::make<SplashMenu>(part("splashMenu"));
+    Menu::make<MainMenu>(part("mainMenu"));
+    Menu::make<LoadMenu>(part("loadMenu"));
+    Menu::make<StartMenu>(part("startMenu"));
+    Menu::make<CreditsMenu>(part("creditsMenu"));
+    if (auto bg = gfx->getChildByName("cityBg")) cityBgContainer->addChild(bg);
+}
+
+void GuiMain::destroyMenus() {
+    showing = false;
+    if (menus.empty()) return;
+    cityBgContainer->removeChildren();
+    menuContainer->removeChildren();
+    menus.clear();
+}
+
+void GuiMain::hideAll() {
+    menuContainer->removeChildren();
+}
+
+void GuiMain::addMenu(const std::shared_ptr<Menu>& menu) {
+    menuContainer->addChild(menu);
+}
+
+void GuiMain::removeMenu(const std::shared_ptr<Menu>& menu) {
+    if (menu && menu->parent() == menuContainer) menuContainer->removeChild(menu.get());
+}
+
+void GuiMain::reset() {
+    menus.clear();
+    showing = false;
+}
+
+}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/main/LoadMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/main/StartMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/quenlos/EquipmentMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,3 @@
+#include "haldrune/gui/quenlos/QuenloEditorMenu.h"
+
+namespace haldrune {}  // namespace haldrune

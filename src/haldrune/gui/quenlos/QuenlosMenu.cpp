@@ -1,0 +1,3 @@
+#include "haldrune/gui/quenlos/QuenlosMenu.h"
+
+namespace haldrune {}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/map/MapCreator.h"
+
+namespace haldrune {
+
+void MapCreator::createRandomMap() {}
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/map/MapSquareGraphics.h"
+
+namespace haldrune {
+
+void MapSquareGraphics::disposeCache() {}
+
+}  // namespace haldrune

@@ -1,0 +1,95 @@
+#pragma once
+
+// Named local stores: each store is one file in the data folder, holding one
+// byte array. Writes are atomic: a crash at any moment leaves the old bytes
+// or the new bytes, whole, never a mix.
+//
+// Main thread only. One process owns the data folder at a time.
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class StoreStatus {
+    Ok,
+    NoData,   // no file, or an empty one
+    Corrupt,  // unreadable, too large, or (for documents) not zlib or not XML
+};
+
+struct StoreRead {
+    StoreStatus status = StoreStatus::NoData;
+    std::vector<uint8_t> bytes;  // empty unless Ok
+    std::string error;           // why it is Corrupt; never holds the bytes
+};
+
+struct StoreDocument {
+    StoreStatus status = StoreStatus::NoData;
+    pugi::xml_document doc;  // empty unless Ok
+    std::string error;
+};
+
+// The points between the steps of a write, in order. A test hook sees each.
+enum class StoreWriteStep {
+    TempOpened,       // the temporary file exists, empty
+    TempHalfWritten,  // half of the new bytes are in it
+    TempWritten,      // all of them
+    TempSynced,       // flushed to the device
+    TempVerified,     // read back and equal to the new bytes
+    Renamed,          // the temporary file has replaced the store
+    FolderSynced,     // the rename is flushed too
+};
+
+class LocalStore {
+  public:
+    static constexpr size_t kMaxStoreBytes = size_t{32} << 20;
+    static constexpr size_t kMaxNameLength = 64;
+
+    // Default data folder, no hook.
+    static void reset();
+
+    // $XDG_DATA_HOME/haldrune2, else ~/.local/share/haldrune2, unless set.
+    static void setDataDirectory(std::filesystem::path dir);
+    static std::filesystem::path dataDirectory();
+
+    // Letters, digits, '_' and '-', 1 to kMaxNameLength of them: such a name
+    // always stays inside the data folder.
+    static bool isValidName(std::string_view name);
+
+    static StoreRead read(std::string_view name);
+    // Replaces the store's bytes. False (with a reason in `error` when given)
+    // when the new bytes could not be put in place; the old file is then
+    // untouched. A failure after the rename (flushing the folder) also gives
+    // false: the store then holds the new bytes, which may not survive a
+    // power cut.
+    static bool write(std::string_view name, std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // True when the store is gone afterwards (also when there was none).
+    static bool remove(std::string_view name, std::string* error = nullptr);
+    // Whether read() would find data (a non-empty file), without reading it.
+    static bool exists(std::string_view name);
+
+    // A store holding a zlib-compressed XML document. Anything that does not
+    // inflate within `maxInflated` bytes or does not parse is Corrupt.
+    static StoreDocument readCompressedXml(std::string_view name, size_t maxInflated);
+    static bool writeCompressedXml(std::string_view name, const pugi::xml_document& doc,
+                                   std::string* error = nullptr);
+
+    // A log-safe description of bytes: their length and a short escaped
+    // prefix, e.g. `12 bytes "x\x9c\x01..."`.
+    static std::string describeBytes(std::span<const uint8_t> bytes);
+
+    // Tests: called at each step of every write. Returning false makes the
+    // write fail at that step, as a failing disk would.
+    using WriteStepHook = std::function<bool(StoreWriteStep)>;
+    static void setWriteStepHook(WriteStepHook hook);
+};
+
+}  // namespace platform

@@ -1,0 +1,232 @@
+#include "shell/mixer_audio.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <string>
+
+#include "platform/dispatch.h"
+#include "platform/null_audio.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kMixChannels = 32;
+
+// Which voice each mixer channel plays, shared with the audio thread. Never
+// call into the mixer while holding the lock: the mixer calls us back with
+// its own lock held.
+struct ChannelTable {
+    std::mutex mutex;
+    bool open = false;
+    std::array<platform::AudioBackend::VoiceId, kMixChannels> voiceOn{};  // 0: free
+    std::weak_ptr<MixerAudio::Inbox> inbox;
+};
+
+ChannelTable& table() {
+    static ChannelTable t;
+    return t;
+}
+
+// Audio thread for a sound that ended, or the caller's thread inside
+// Mix_HaltChannel (by then stop() has freed the channel, so it is ignored).
+void SDLCALL channelFinished(int channel) {
+    platform::AudioBackend::VoiceId voice = 0;
+    std::weak_ptr<MixerAudio::Inbox> inbox;
+    {
+        auto& t = table();
+        std::lock_guard lock(t.mutex);
+        if (channel < 0 || channel >= kMixChannels || t.voiceOn[channel] == 0) return;
+        voice = t.voiceOn[channel];
+        t.voiceOn[channel] = 0;
+        inbox = t.inbox;
+    }
+    platform::postToMainThread([inbox, voice] {
+        if (auto in = inbox.lock()) in->finished.push_back(voice);
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<platform::AudioBackend> MixerAudio::open(std::function<int64_t()> clockMs) {
+    auto silent = [&](const std::string& why) -> std::shared_ptr<platform::AudioBackend> {
+        platform::reportError("audio", why + "; playing silently");
+        return std::make_shared<platform::NullAudioBackend>(std::move(clockMs));
+    };
+    if (table().open) return silent("the mixer is already open");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no audio: ") + SDL_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
+        std::string why = std::string("no audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return silent(why);
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_AllocateChannels(kMixChannels);
+    auto mixer = std::make_shared<MixerAudio>(Token{}, frequency, format, channels);
+    {
+        std::lock_guard lock(table().mutex);
+        table().open = true;
+        table().voiceOn.fill(0);
+        table().inbox = mixer->inbox_;
+    }
+    Mix_ChannelFinished(channelFinished);
+    return mixer;
+}
+
+MixerAudio::MixerAudio(Token, int frequency, Uint16 format, int channels)
+    : frequency_(frequency), format_(format), channels_(channels) {}
+
+MixerAudio::~MixerAudio() {
+    Mix_ChannelFinished(nullptr);
+    {
+        std::lock_guard lock(table().mutex);
+        table().voiceOn.fill(0);
+        table().inbox.reset();
+    }
+    Mix_HaltChannel(-1);
+    for (auto& [id, v] : voices_)
+        release(v);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::lock_guard lock(table().mutex);
+    table().open = false;
+}
+
+const std::vector<uint8_t>& MixerAudio::converted(const std::shared_ptr<const platform::SoundAsset>& asset) {
+    auto it = pcm_.find(asset.get());
+    if (it != pcm_.end()) return it->second.second;
+    std::vector<uint8_t> out;
+    if (SDL_AudioStream* s =
+            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(asset->channels), asset->sampleRate, format_,
+                               static_cast<Uint8>(channels_), frequency_)) {
+        const auto bytes = static_cast<int>(asset->samples.size() * sizeof(int16_t));
+        if (SDL_AudioStreamPut(s, asset->samples.data(), bytes) == 0 && SDL_AudioStreamFlush(s) == 0) {
+            out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(s)));
+            int got = SDL_AudioStreamGet(s, out.data(), static_cast<int>(out.size()));
+            out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        }
+        SDL_FreeAudioStream(s);
+    }
+    return pcm_.emplace(asset.get(), std::make_pair(asset, std::move(out))).first->second.second;
+}
+
+bool MixerAudio::start(VoiceId id, const std::shared_ptr<const platform::SoundAsset>& asset,
+                       const std::string&, double startMs) {
+    Voice v;
+    v.lengthMs = asset->lengthMs();
+    v.markPosition = startMs;
+    v.markTicks = SDL_GetTicks64();
+    const auto& pcm = converted(asset);
+    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * channels_);
+    const size_t offset = static_cast<size_t>(startMs / 1000.0 * frequency_) * frameBytes;
+    if (offset >= pcm.size()) {
+        // Nothing left to hear: it has reached its end already.
+        v.markPosition = v.lengthMs;
+        voices_[id] = v;
+        inbox_->finished.push_back(id);
+        return true;
+    }
+    int channel = -1;
+    {
+        std::lock_guard lock(table().mutex);
+        auto slot = std::find(table().voiceOn.begin(), table().voiceOn.end(), VoiceId{0});
+        if (slot == table().voiceOn.end()) return false;
+        channel = static_cast<int>(slot - table().voiceOn.begin());
+        *slot = id;  // before playing, so even an instant end finds its voice
+    }
+    v.channel = channel;
+    v.chunk =
+        Mix_QuickLoad_RAW(const_cast<Uint8*>(pcm.data() + offset), static_cast<Uint32>(pcm.size() - offset));
+    if (v.chunk) Mix_Volume(channel, MIX_MAX_VOLUME);
+    if (!v.chunk || Mix_PlayChannel(channel, v.chunk, 0) < 0) {
+        {
+            std::lock_guard lock(table().mutex);
+            table().voiceOn[channel] = 0;
+        }
+        if (v.chunk) Mix_FreeChunk(v.chunk);
+        return false;
+    }
+    voices_[id] = v;
+    return true;
+}
+
+void MixerAudio::release(Voice& v) {
+    if (v.chunk) Mix_FreeChunk(v.chunk);  // the chunk struct only; the samples are ours
+    v.chunk = nullptr;
+}
+
+// A voice that ended, but whose end was not taken yet, has lost its channel,
+// which may already play another voice. Only the main thread gives channels
+// out, so a channel that is ours now stays ours until it ends.
+bool MixerAudio::ownsChannel(VoiceId id, const Voice& v, bool freeIt) {
+    if (v.channel < 0) return false;
+    std::lock_guard lock(table().mutex);
+    if (table().voiceOn[v.channel] != id) return false;
+    if (freeIt) table().voiceOn[v.channel] = 0;
+    return true;
+}
+
+void MixerAudio::stop(VoiceId id) {
+    auto it = voices_.find(id);
+    if (it == voices_.end()) return;
+    Voice& v = it->second;
+    // Freed first, so the halt's own finish call is ignored.
+    if (ownsChannel(id, v, true)) Mix_HaltChannel(v.channel);
+    release(v);
+    voices_.erase(it);
+}
+
+void MixerAudio::pause(VoiceId id) {
+    auto it = voices_.find(id);
+    if (it == voices_.end() || it->second.paused) return;
+    Voice& v = it->second;
+    v.markPosition = positionOf(v);
+    v.paused = true;
+    if (ownsChannel(id, v, false)) Mix_Pause(v.channel);
+}
+
+void MixerAudio::resume(VoiceId id) {
+    auto it = voices_.find(id);
+    if (it == voices_.end() || !it->second.paused) return;
+    Voice& v = it->second;
+    v.markTicks = SDL_GetTicks64();
+    v.paused = false;
+    if (ownsChannel(id, v, false)) Mix_Resume(v.channel);
+}
+
+double MixerAudio::positionOf(const Voice& v) const {
+    if (v.paused) return v.markPosition;
+    return std::min(v.lengthMs, v.markPosition + static_cast<double>(SDL_GetTicks64() - v.markTicks));
+}
+
+double MixerAudio::positionMs(VoiceId id) {
+    auto it = voices_.find(id);
+    return it == voices_.end() ? 0 : positionOf(it->second);
+}
+
+void MixerAudio::setVolume(VoiceId id, double volume) {
+    auto it = voices_.find(id);
+    if (it == voices_.end() || !ownsChannel(id, it->second, false)) return;
+    Mix_Volume(it->second.channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+std::vector<platform::AudioBackend::VoiceId> MixerAudio::takeFinished() {
+    std::vector<VoiceId> ids;
+    for (VoiceId id : inbox_->finished) {
+        auto it = voices_.find(id);
+        if (it == voices_.end()) continue;  // stopped after it ended
+        release(it->second);
+        voices_.erase(it);
+        ids.push_back(id);
+    }
+    inbox_->finished.clear();
+    return ids;
+}
+
+}  // namespace shell

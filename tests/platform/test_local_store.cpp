@@ -1,0 +1,301 @@
+#include "platform/local_store.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/xml_util.h"
+#include "platform/zlib_util.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+Bytes bytesOf(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
+
+Bytes randomBytes(size_t n, uint32_t seed) {
+    std::mt19937 gen(seed);
+    Bytes out(n);
+    for (auto& b : out)
+        b = static_cast<uint8_t>(gen());
+    return out;
+}
+
+const StoreWriteStep kAllSteps[] = {
+    StoreWriteStep::TempOpened,   StoreWriteStep::TempHalfWritten, StoreWriteStep::TempWritten,
+    StoreWriteStep::TempSynced,   StoreWriteStep::TempVerified,    StoreWriteStep::Renamed,
+    StoreWriteStep::FolderSynced,
+};
+bool replacesTheStore(StoreWriteStep s) {
+    return s == StoreWriteStep::Renamed || s == StoreWriteStep::FolderSynced;
+}
+
+class LocalStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/haldrune-store-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        dir_ = root_ / "data";  // made by the first write
+        LocalStore::reset();
+        LocalStore::setDataDirectory(dir_);
+    }
+    void TearDown() override {
+        LocalStore::reset();
+        fs::remove_all(root_);
+    }
+
+    // Every file in the test's folder, the data folder included.
+    std::vector<std::string> allFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(root_))
+            names.push_back(fs::relative(e.path(), root_).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void writeRaw(const std::string& name, const Bytes& bytes) {
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void expectHolds(const std::string& name, const Bytes& bytes) {
+        StoreRead r = LocalStore::read(name);
+        ASSERT_EQ(r.status, StoreStatus::Ok) << r.error;
+        EXPECT_TRUE(r.bytes == bytes) << "store holds " << r.bytes.size() << " bytes";
+    }
+
+    fs::path root_, dir_;
+};
+
+TEST_F(LocalStoreTest, WritesReadsAndReplaces) {
+    EXPECT_TRUE(LocalStore::write("Haldrune2_Fort_1", bytesOf("first game, long")));
+    EXPECT_TRUE(LocalStore::write("Haldrune2_Fort_1", bytesOf("second")));
+    expectHolds("Haldrune2_Fort_1", bytesOf("second"));
+    EXPECT_TRUE(LocalStore::exists("Haldrune2_Fort_1"));
+    EXPECT_EQ(allFiles(), (std::vector<std::string>{"data", "data/Haldrune2_Fort_1"})) << "no temporary left";
+    EXPECT_EQ(fs::status(dir_ / "Haldrune2_Fort_1").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(LocalStoreTest, MissingOrEmptyStoresHoldNoData) {
+    writeRaw("Empty", {});
+    EXPECT_TRUE(LocalStore::write("WrittenEmpty", {}));
+    for (const char* name : {"Never", "Empty", "WrittenEmpty"}) {
+        StoreRead r = LocalStore::read(name);
+        EXPECT_EQ(r.status, StoreStatus::NoData) << name;
+        EXPECT_TRUE(r.bytes.empty()) << name;
+        EXPECT_FALSE(LocalStore::exists(name)) << name;
+    }
+}
+
+TEST_F(LocalStoreTest, OversizedOrUnreadableStoresAreCorrupt) {
+    fs::create_directories(dir_);
+    fs::create_directory(dir_ / "Folder");
+    for (auto [name, size] : {std::pair{"AtLimit", LocalStore::kMaxStoreBytes},
+                              std::pair{"OverLimit", LocalStore::kMaxStoreBytes + 1}}) {
+        int fd = ::open((dir_ / name).c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);  // sparse: quick to make
+        ::close(fd);
+    }
+    EXPECT_EQ(LocalStore::read("AtLimit").status, StoreStatus::Ok);
+    EXPECT_EQ(LocalStore::read("OverLimit").status, StoreStatus::Corrupt);
+    EXPECT_EQ(LocalStore::read("Folder").status, StoreStatus::Corrupt);
+    EXPECT_FALSE(LocalStore::read("Folder").error.empty());
+
+    EXPECT_TRUE(LocalStore::write("Slot", bytesOf("old")));
+    EXPECT_FALSE(LocalStore::write("Slot", Bytes(LocalStore::kMaxStoreBytes + 1, 1)))
+        << "a store that could not be read back is never written";
+    expectHolds("Slot", bytesOf("old"));
+}
+
+TEST_F(LocalStoreTest, OnlyPlainNamesAreStores) {
+    const std::string longest(LocalStore::kMaxNameLength, 'n');
+    for (std::string name : {std::string("Haldrune2_Player"), std::string("a-b_9"), longest}) {
+        EXPECT_TRUE(LocalStore::isValidName(name)) << name;
+        EXPECT_TRUE(LocalStore::write(name, bytesOf("x"))) << name;
+    }
+    const std::string refused[] = {
+        "",          ".",           "..",
+        "../escape", "a/b",         "/etc/passwd",
+        "a.b",       "a b",         "a\\b",
+        "name\n",    "x.tmp",       "\xc3\xa4",
+        "~",         longest + "n", std::string("a\0b", 3),
+    };
+    for (const auto& name : refused) {
+        std::string error;
+        EXPECT_FALSE(LocalStore::isValidName(name)) << name;
+        EXPECT_FALSE(LocalStore::write(name, bytesOf("x"), &error)) << name;
+        EXPECT_NE(error.find("invalid store name"), std::string::npos) << error;
+        EXPECT_EQ(LocalStore::read(name).status, StoreStatus::Corrupt) << name;
+        EXPECT_FALSE(LocalStore::exists(name)) << name;
+        EXPECT_FALSE(LocalStore::remove(name)) << name;
+    }
+    EXPECT_EQ(allFiles().size(), 4u) << "only the valid stores and their folder";
+}
+
+TEST_F(LocalStoreTest, RemoveLeavesNoStore) {
+    ASSERT_TRUE(LocalStore::write("Gone", bytesOf("x")));
+    EXPECT_TRUE(LocalStore::remove("Gone"));
+    EXPECT_FALSE(LocalStore::exists("Gone"));
+    EXPECT_EQ(LocalStore::read("Gone").status, StoreStatus::NoData);
+    EXPECT_TRUE(LocalStore::remove("Gone")) << "nothing to remove is no failure";
+}
+
+// A crash at any point of a write leaves the old bytes or the new ones,
+// whole: before the rename the old, from the rename on the new.
+TEST_F(LocalStoreTest, KilledWriterLeavesOldOrNewBytesWhole) {
+    const Bytes oldBytes = randomBytes(300000, 1), newBytes = randomBytes(200000, 2);
+    for (StoreWriteStep step : kAllSteps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ASSERT_TRUE(LocalStore::write("Haldrune2_Fort_0", oldBytes));
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LocalStore::setWriteStepHook([step](StoreWriteStep s) {
+                if (s == step) ::raise(SIGKILL);
+                return true;
+            });
+            LocalStore::write("Haldrune2_Fort_0", newBytes);
+            ::_exit(3);  // the hook should have killed us
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        expectHolds("Haldrune2_Fort_0", replacesTheStore(step) ? newBytes : oldBytes);
+    }
+    // A temporary left by the last crash does not get in the way.
+    ASSERT_TRUE(LocalStore::write("Haldrune2_Fort_0", bytesOf("after")));
+    expectHolds("Haldrune2_Fort_0", bytesOf("after"));
+    EXPECT_EQ(allFiles(), (std::vector<std::string>{"data", "data/Haldrune2_Fort_0"}));
+}
+
+TEST_F(LocalStoreTest, FailedWriteKeepsTheOldBytesAndCleansUp) {
+    for (StoreWriteStep step : kAllSteps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ASSERT_TRUE(LocalStore::write("Slot", bytesOf("old bytes")));
+        LocalStore::setWriteStepHook([step](StoreWriteStep s) { return s != step; });
+        std::string error;
+        EXPECT_FALSE(LocalStore::write("Slot", bytesOf("new bytes!"), &error));
+        EXPECT_NE(error.find("Slot: "), std::string::npos) << error;
+        LocalStore::setWriteStepHook(nullptr);
+        expectHolds("Slot", replacesTheStore(step) ? bytesOf("new bytes!") : bytesOf("old bytes"));
+        EXPECT_EQ(allFiles(), (std::vector<std::string>{"data", "data/Slot"}));
+    }
+}
+
+TEST_F(LocalStoreTest, BytesThatDoNotReadBackAreNeverPutInPlace) {
+    ASSERT_TRUE(LocalStore::write("Slot", bytesOf("old bytes")));
+    const fs::path temp = dir_ / "Slot.tmp";
+    LocalStore::setWriteStepHook([&](StoreWriteStep s) {
+        // The disk returns something else than what was written.
+        if (s == StoreWriteStep::TempSynced) std::ofstream(temp, std::ios::binary | std::ios::in) << "X";
+        return true;
+    });
+    std::string error;
+    EXPECT_FALSE(LocalStore::write("Slot", bytesOf("new bytes"), &error));
+    EXPECT_NE(error.find("did not read back"), std::string::npos) << error;
+    expectHolds("Slot", bytesOf("old bytes"));
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST_F(LocalStoreTest, DataFolderFollowsXdgDataHome) {
+    struct Env {
+        const char* name;
+        std::optional<std::string> saved;
+    } env[] = {{"XDG_DATA_HOME", {}}, {"HOME", {}}};
+    for (auto& e : env)
+        if (const char* v = std::getenv(e.name)) e.saved = v;
+    LocalStore::reset();
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/p", "/data/xdg/haldrune2"},
+        {nullptr, "/home/p", "/home/p/.local/share/haldrune2"},
+        {"", "/home/p", "/home/p/.local/share/haldrune2"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/haldrune2"},  // not allowed by XDG
+    };
+    for (const auto& c : cases) {
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(LocalStore::dataDirectory(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+    }
+    LocalStore::setDataDirectory("/elsewhere");
+    EXPECT_EQ(LocalStore::dataDirectory(), fs::path("/elsewhere"));
+    for (auto& e : env) {
+        if (e.saved)
+            ::setenv(e.name, e.saved->c_str(), 1);
+        else
+            ::unsetenv(e.name);
+    }
+}
+
+TEST_F(LocalStoreTest, CompressedDocumentsRoundTrip) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(
+        parseXml("<fort day=\"4\"><synopsis city=\"Nar &amp; Vel\"/>mixed <b>text</b> kept</fort>", doc));
+    ASSERT_TRUE(LocalStore::writeCompressedXml("Haldrune2_Fort_2", doc));
+    auto packed = LocalStore::read("Haldrune2_Fort_2");
+    ASSERT_EQ(packed.status, StoreStatus::Ok);
+    EXPECT_TRUE(zlibDecompress(packed.bytes, 1000)) << "stored as one zlib stream";
+
+    StoreDocument back = LocalStore::readCompressedXml("Haldrune2_Fort_2", 1 << 20);
+    ASSERT_EQ(back.status, StoreStatus::Ok) << back.error;
+    EXPECT_EQ(serializeXml(back.doc, ""), serializeXml(doc, ""));
+    EXPECT_EQ(LocalStore::readCompressedXml("Haldrune2_Fort_3", 1 << 20).status, StoreStatus::NoData);
+}
+
+TEST_F(LocalStoreTest, UndecodableDocumentsAreCorruptAndNeverEchoed) {
+    const std::string secret = "player@example.org wrote this private text";
+    const std::string xml = "<profile note=\"" + secret + "\"/>";
+    struct Case {
+        const char* what;
+        Bytes stored;
+        size_t maxInflated;
+    };
+    const Case cases[] = {
+        {"not zlib", bytesOf("plain " + secret), 1 << 20},
+        {"zlib but not XML", zlibCompress(bytesOf("not xml " + secret)), 1 << 20},
+        {"inflates past the cap", zlibCompress(bytesOf(xml)), xml.size() - 1},
+    };
+    for (const auto& c : cases) {
+        writeRaw("Haldrune2_Player", c.stored);
+        StoreDocument r = LocalStore::readCompressedXml("Haldrune2_Player", c.maxInflated);
+        EXPECT_EQ(r.status, StoreStatus::Corrupt) << c.what;
+        EXPECT_FALSE(r.doc.first_child()) << c.what;
+        EXPECT_NE(r.error.find(std::to_string(c.stored.size()) + " bytes"), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find("example.org"), std::string::npos) << c.what << ": " << r.error;
+    }
+    writeRaw("Haldrune2_Player", zlibCompress(bytesOf(xml)));
+    EXPECT_EQ(LocalStore::readCompressedXml("Haldrune2_Player", xml.size()).status, StoreStatus::Ok);
+}
+
+TEST(LocalStoreDescribe, EscapesAndShortensBytes) {
+    EXPECT_EQ(LocalStore::describeBytes({}), "0 bytes \"\"");
+    const uint8_t mixed[] = {'a', '"', '\\', '\n', 0, 0xff, 'z'};
+    EXPECT_EQ(LocalStore::describeBytes(mixed), "7 bytes \"a\\x22\\x5c\\x0a\\x00\\xffz\"");
+    Bytes longer = bytesOf("0123456789abcdefSECRET");
+    EXPECT_EQ(LocalStore::describeBytes(longer), "22 bytes \"0123456789abcdef...\"");
+}
+
+}  // namespace
+}  // namespace platform
