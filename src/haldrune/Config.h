@@ -17,7 +17,7 @@ namespace haldrune {
 // computes for the screen, the program's root, the in-memory log and the test
 // switches (all off in a release but DISABLE_ANALYTICS_LOGGING).
 class Config {
-  public:
+public:
     static inline const std::string BUILD_IOS = "iOS";
     static inline const std::string BUILD_PLAYBOOK = "PlayBook";
     static inline const std::string BUILD_ANDROID = "Android";

@@ -16,7 +16,7 @@ namespace haldrune {
 // Device detection, fitting the 1024 x 600 design to the screen, the light
 // modes, the map scale and the application's lifecycle.
 class ConfigDevice {
-  public:
+public:
     static inline const std::string IPHONE_1G = "iPhone1,1";
     static inline const std::string IPHONE_3G = "iPhone1";
     static inline const std::string IPHONE_3GS = "iPhone2";
@@ -64,7 +64,7 @@ class ConfigDevice {
 
     static void reset();
 
-  private:
+private:
     static void onActivate();
     static void onDeactivate();
     static void onKeyDown(uint32_t keyCode);

@@ -8,18 +8,18 @@ namespace haldrune {
 // and its frame events drive the deferred calls. Its start-up runs the common
 // start-up sequence.
 class HaldruneBase : public platform::Container {
-  public:
+public:
     // Begins start-up at once when the root is on the stage, else at its
     // first frame event.
     void start();
     virtual void init();
 
-  protected:
+protected:
     void startInit();
     void finishInit();
     void showFailure(const std::string& error);
 
-  private:
+private:
     platform::ListenerId waiting_ = 0;
 };
 

@@ -74,7 +74,7 @@ std::string logText(const platform::Point& p);
 // Static helpers used everywhere: seeded randomness, the log, deferred calls,
 // text, date and list helpers, and display helpers for designer art.
 class Utils {
-  public:
+public:
     static constexpr uint32_t MAX_ORIGINAL_SEED = 1048575;  // exclusive
     static constexpr double MAX_INT = 2147483647;
 
@@ -259,7 +259,7 @@ class Utils {
     // Clears the deferred calls and the log (tests).
     static void reset();
 
-  private:
+private:
     static double draw();
     static void addEntry(std::string entry);
     static void errorEntry(const std::string& text);

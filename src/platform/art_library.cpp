@@ -50,7 +50,7 @@ void addMask(const ArtNode& n, Container& c) {
 }
 
 DisplayObjectPtr buildText(const ArtNode& n) {
-    const art::TextSpec& t = n.text;
+    const art::TextTemplate& t = n.text;
     auto f = std::make_shared<TextField>();
     // Position first: autosize moves the field from where it stands.
     applyCommon(n, *f);

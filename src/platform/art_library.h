@@ -20,7 +20,7 @@ struct ArtClass;
 // A fault in an art file. The message names the file, the line and the
 // element ("<g data-name=\"anim\">") where the loader found it.
 class ArtError : public std::runtime_error {
-  public:
+public:
     ArtError(std::filesystem::path file, int line, std::string element, std::string reason);
 
     const std::filesystem::path& file() const { return file_; }
@@ -28,7 +28,7 @@ class ArtError : public std::runtime_error {
     const std::string& element() const { return element_; }  // "" when not tied to an element
     const std::string& reason() const { return reason_; }
 
-  private:
+private:
     std::filesystem::path file_;
     int line_;
     std::string element_;
@@ -38,7 +38,7 @@ class ArtError : public std::runtime_error {
 // The art classes of the game, read from SVG files (docs/art.md gives the
 // conventions) or defined by code. Used from the main thread.
 class ArtLibrary {
-  public:
+public:
     static ArtLibrary& instance();
     // Forgets every class (tests).
     static void reset();
@@ -67,7 +67,7 @@ class ArtLibrary {
     // unknown classes.
     std::filesystem::path fileOf(std::string_view cls) const;
 
-  private:
+private:
     struct Entry {
         std::shared_ptr<const art::ArtClass> art;
         std::function<DisplayObjectPtr()> factory;

@@ -152,7 +152,7 @@ std::string formatNumber(double v) {
 }
 
 class FileReader {
-  public:
+public:
     explicit FileReader(fs::path file) : file_(std::move(file)) {}
 
     std::vector<std::shared_ptr<ArtClass>> run() {
@@ -175,7 +175,7 @@ class FileReader {
         return out;
     }
 
-  private:
+private:
     // ---- errors ------------------------------------------------------------
 
     int lineOf(pugi::xml_node n) const {
@@ -893,7 +893,7 @@ class FileReader {
     // ---- text fields ----------------------------------------------------------------------
 
     void parseText(pugi::xml_node n, ArtNode& out) {
-        art::TextSpec& t = out.text;
+        art::TextTemplate& t = out.text;
         auto boxAttr = n.attribute("data-box");
         if (!boxAttr) fail(n, "a text field needs data-box=\"x y width height\"");
         auto box = art::parseNumberList(boxAttr.value());
@@ -1030,7 +1030,7 @@ class FileReader {
 
     // The default text: character data with SVG's whitespace rules; each
     // <tspan x=...> starts a line; styled spans become HTML tags.
-    void readTextContent(pugi::xml_node n, art::TextSpec& t) {
+    void readTextContent(pugi::xml_node n, art::TextTemplate& t) {
         std::vector<std::vector<TextRun>> lines(1);
         bool sawLine = false;
         std::function<void(pugi::xml_node, const TextStyle&, bool)> walk = [&](pugi::xml_node p,

@@ -13,7 +13,7 @@ namespace platform {
 // Reads one art file into class templates, checking every convention of
 // docs/art.md on the way. Throws ArtError naming the file, line and element.
 class ArtLoader {
-  public:
+public:
     static constexpr std::uintmax_t MAX_FILE_BYTES = 16u << 20;
     static constexpr int MAX_DEPTH = 64;           // element nesting in the file
     static constexpr int MAX_INSTANCE_DEPTH = 32;  // classes inside classes

@@ -17,7 +17,7 @@ namespace platform::art {
 
 struct ArtClass;
 
-struct TextSpec {
+struct TextTemplate {
     TextFormat format;
     double boxWidth = 0, boxHeight = 0;
     std::string text;  // plain text, or HTML when html is set
@@ -54,7 +54,7 @@ struct ArtNode {
     std::vector<int> stopFrames;
     std::vector<Track> tracks;
     std::shared_ptr<ArtNode> up, over, down, hit;  // Button
-    TextSpec text;                                 // Text
+    TextTemplate text;                             // Text
     std::shared_ptr<const SvgVector> source;       // Shape
     std::string className;                         // Instance: the class it shows
     std::shared_ptr<const ArtClass> cls;

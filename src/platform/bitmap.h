@@ -13,7 +13,7 @@ namespace platform {
 
 // Pixels that any number of Bitmap objects share.
 class BitmapData {
-  public:
+public:
     BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0);
     // Wraps an existing ARGB32 surface (takes a reference).
     explicit BitmapData(cairo_surface_t* surface);
@@ -41,7 +41,7 @@ class BitmapData {
     bool disposed() const { return surface_ == nullptr; }
     bool writePng(const std::string& path) const;
 
-  private:
+private:
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
@@ -50,7 +50,7 @@ class BitmapData {
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
 
 class Bitmap : public DisplayObject {
-  public:
+public:
     Bitmap() = default;
     explicit Bitmap(BitmapDataPtr data) : data_(std::move(data)) {}
     DisplayKind kind() const override { return DisplayKind::Bitmap; }
@@ -62,7 +62,7 @@ class Bitmap : public DisplayObject {
 
     Rect contentBounds() const override;
 
-  private:
+private:
     BitmapDataPtr data_;
     bool smoothing_ = true;
 };

@@ -19,7 +19,7 @@ struct FrameLabel {
 // Timeline children appear on the frames of their span; children added by code
 // are never removed by the timeline and sit above the timeline's children.
 class Clip : public Container {
-  public:
+public:
     struct Keyframe {
         int frame = 1;
         Matrix matrix;
@@ -71,10 +71,10 @@ class Clip : public Container {
 
     void replaceChild(const DisplayObject* old, DisplayObjectPtr replacement) override;
 
-  protected:
+protected:
     void childRemoved(const DisplayObject* child) override;
 
-  private:
+private:
     void enterFrame(int frame, bool runScripts);
     void applyTimeline();
     bool isTimelineObject(const DisplayObject* o) const;

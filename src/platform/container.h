@@ -8,7 +8,7 @@
 namespace platform {
 
 class Container : public DisplayObject {
-  public:
+public:
     DisplayKind kind() const override { return DisplayKind::Container; }
     bool isInteractive() const override { return true; }
 
@@ -56,7 +56,7 @@ class Container : public DisplayObject {
     // `old` out. A timeline hands its slot for `old` over to the replacement.
     virtual void replaceChild(const DisplayObject* old, DisplayObjectPtr replacement);
 
-  protected:
+protected:
     // Called after a child has left this container.
     virtual void childRemoved(const DisplayObject*) {}
     // Called after a child has joined this container.
@@ -67,7 +67,7 @@ class Container : public DisplayObject {
     void detach(const DisplayObject* child);
     std::vector<DisplayObjectPtr> children_;
 
-  private:
+private:
     bool mouseChildren_ = true;
     bool buttonMode_ = false;
     bool useHandCursor_ = true;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Device {
-  public:
+public:
     static constexpr int kDefaultScreenWidth = 1024;
     static constexpr int kDefaultScreenHeight = 600;
     static constexpr double kDefaultDpi = 96;

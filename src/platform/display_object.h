@@ -33,7 +33,7 @@ struct HitResult {
 // (create with std::make_shared); parents hold children strongly and children
 // hold their parent weakly.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-  public:
+public:
     DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
@@ -147,7 +147,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     };
     std::shared_ptr<RenderCache>& renderCache() const { return renderCache_; }
 
-  protected:
+protected:
     struct ListenerEntry {
         ListenerId id;
         EventType type;
@@ -159,7 +159,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Hook for subclasses that react to pointer events before listeners run.
     virtual void beforeListeners(Event&) {}
 
-  private:
+private:
     std::string name_;
     std::string artClass_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skew_ = 0;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class FontConfig {
-  public:
+public:
     // The pango font map over the fixed font set, made on first use and owned
     // here. Falls back to fontconfig's default configuration (with a warning on
     // standard error) when the DejaVu faces cannot be found.

@@ -35,7 +35,7 @@ Settings& settings() {
 }
 
 class Worker {
-  public:
+public:
     // Statics end in reverse order of construction: touching the main-thread
     // queue first makes it outlive this worker.
     Worker() {
@@ -70,7 +70,7 @@ class Worker {
         idle_.notify_all();
     }
 
-  private:
+private:
     void run();
     void perform(CURLM* multi, Request& r);
     // Posts a callback unless shutting down, so nothing reaches the main

@@ -22,7 +22,7 @@ namespace platform {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 class HttpClient {
-  public:
+public:
     using CompleteFn = std::function<void(int status, std::string body)>;
     using FailureFn = std::function<void(std::string reason)>;
 

@@ -16,7 +16,7 @@ namespace platform {
 enum class LifecycleEvent { Activate, Deactivate, Exiting, Closing, MenuKey };
 
 class Lifecycle {
-  public:
+public:
     using ListenerId = uint64_t;
 
     // Removes every listener.

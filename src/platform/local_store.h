@@ -49,7 +49,7 @@ enum class StoreWriteStep {
 };
 
 class LocalStore {
-  public:
+public:
     static constexpr size_t kMaxStoreBytes = size_t{32} << 20;
     static constexpr size_t kMaxNameLength = 64;
 

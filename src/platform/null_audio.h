@@ -17,7 +17,7 @@
 namespace platform {
 
 class NullAudioBackend final : public AudioBackend {
-  public:
+public:
     using Clock = std::function<int64_t()>;
     explicit NullAudioBackend(Clock clockMs);
 
@@ -39,7 +39,7 @@ class NullAudioBackend final : public AudioBackend {
     void setVolume(VoiceId id, double volume) override;
     std::vector<VoiceId> takeFinished() override;
 
-  private:
+private:
     struct Voice {
         double lengthMs;
         double markPosition;  // position at markTime

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Random {
-  public:
+public:
     // Original seed 0, current seed 0, draw count 0.
     static void reset();
 

@@ -27,7 +27,7 @@ struct IntRect {
 // pixels. Draw through cr() in its own pixels (0,0 is the rectangle's
 // corner); after finishDrawing() the pixels may be worked on directly.
 class Layer {
-  public:
+public:
     Layer(const IntRect& area, cairo_antialias_t antialias);
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
@@ -49,7 +49,7 @@ class Layer {
     // Tells cairo that the pixels were changed directly.
     void pixelsChanged();
 
-  private:
+private:
     IntRect area_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

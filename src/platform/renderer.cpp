@@ -137,7 +137,7 @@ cairo_surface_t* textPicture(const TextField& t, double sx, double sy, bool& too
 // Walks a display tree in drawing order onto one cairo context whose matrix
 // is kept at identity: every matrix here maps to that context's device pixels.
 class Painter {
-  public:
+public:
     Painter(cairo_t* cr, IntRect clip, const std::vector<const DisplayObject*>& masks,
             const Matrix& globalToDevice)
         : cr_(cr), clip_(clip), masks_(masks), globalToDevice_(globalToDevice) {}
@@ -277,7 +277,7 @@ class Painter {
         }
     }
 
-  private:
+private:
     bool drawable(const DisplayObject& o) const {
         if (!o.visible() || o.alpha() <= 0) return false;
         return masks_.empty() || std::find(masks_.begin(), masks_.end(), &o) == masks_.end();

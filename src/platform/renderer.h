@@ -15,7 +15,7 @@ namespace platform {
 // transform is a plain scale and translation; text fields keep their drawn
 // text as a picture until they change.
 class Renderer {
-  public:
+public:
     // Draws the stage (background first) into an ARGB32 surface of any size.
     static void renderStage(const Stage& stage, cairo_surface_t* target);
     // Draws one object, with `m` from its own coordinates to the context's
@@ -29,7 +29,7 @@ class Renderer {
 // A surface the size of the stage that is redrawn only when the display tree
 // changed since the last frame.
 class FrameBuffer {
-  public:
+public:
     FrameBuffer() = default;
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
@@ -45,7 +45,7 @@ class FrameBuffer {
     const unsigned char* pixels() const;
     int stride() const;
 
-  private:
+private:
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     uint64_t drawnRevision_ = 0;

@@ -16,7 +16,7 @@ using TimerId = uint64_t;
 // thread. Headless, tests drive the clock and the frames; the shell drives
 // them from real time.
 class Runtime {
-  public:
+public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -58,7 +58,7 @@ class Runtime {
     HookId addFrameHook(std::function<void()> fn);
     void removeFrameHook(HookId id);
 
-  private:
+private:
     struct Timer {
         int64_t due;
         int64_t delay;

@@ -27,7 +27,7 @@ struct RasterImage {
 // librsvg) and code-drawn graphics. It keeps its rasterisations per device
 // scale, so a picture used many times is drawn once.
 class VectorSource {
-  public:
+public:
     virtual ~VectorSource() = default;
     virtual Rect bounds() const = 0;
     virtual void draw(cairo_t* cr) const = 0;
@@ -38,14 +38,14 @@ class VectorSource {
     void clearRasters() const;
     size_t rasterCount() const;
 
-  private:
+private:
     mutable std::mutex mutex_;
     mutable std::map<std::pair<long, long>, std::shared_ptr<const RasterImage>> rasters_;
 };
 
 // Code-drawn vector graphics.
 class Graphics : public VectorSource {
-  public:
+public:
     void clear();
     void beginFill(uint32_t rgb, double alpha = 1);
     void endFill();
@@ -61,7 +61,7 @@ class Graphics : public VectorSource {
     Rect bounds() const override;
     void draw(cairo_t* cr) const override;
 
-  private:
+private:
     enum class Op { Fill, EndFill, Line, Move, LineTo, Curve, Rect, RoundRect, Ellipse };
     struct Cmd {
         Op op;
@@ -73,7 +73,7 @@ class Graphics : public VectorSource {
 };
 
 class Shape : public DisplayObject {
-  public:
+public:
     DisplayKind kind() const override { return DisplayKind::Shape; }
     // The shape's own code-drawn graphics (created on first use; replaces any
     // shared source).
@@ -84,7 +84,7 @@ class Shape : public DisplayObject {
     Rect contentBounds() const override;
     HitResult hitTestLocal(Point local, bool forPointer) const override;
 
-  private:
+private:
     std::shared_ptr<const VectorSource> source_;
     std::shared_ptr<Graphics> own_;
 };

@@ -8,7 +8,7 @@ namespace platform {
 // its pointer state; hits are tested against the hit area (or the shown look
 // when it has none) and land on the button itself.
 class SimpleButton : public DisplayObject {
-  public:
+public:
     enum class State { Up, Over, Down };
 
     DisplayKind kind() const override { return DisplayKind::Button; }
@@ -39,10 +39,10 @@ class SimpleButton : public DisplayObject {
     // Called when something else takes a look object away from this button.
     void lookTaken(const DisplayObject* look);
 
-  protected:
+protected:
     void beforeListeners(Event& e) override;
 
-  private:
+private:
     void setPointerState(State s);
     void refreshShown();
 

@@ -25,7 +25,7 @@ struct SoundAsset {
 
 // Where sound is played. Voice ids are chosen by Sound and never reused.
 class AudioBackend {
-  public:
+public:
     using VoiceId = uint64_t;
     virtual ~AudioBackend() = default;
 
@@ -48,7 +48,7 @@ class SoundChannel;
 using SoundChannelPtr = std::shared_ptr<SoundChannel>;
 
 class Sound {
-  public:
+public:
     // No assets, no channels, and a null backend whose clock stands at 0
     // until the runtime installs one on its own clock.
     static void reset();
@@ -79,14 +79,14 @@ class Sound {
     // Channels playing or paused.
     static size_t activeChannels();
 
-  private:
+private:
     static void haltAll();
 };
 
 class SoundChannel {
     struct Token {};
 
-  public:
+public:
     SoundChannel(Token, AudioBackend::VoiceId id, std::string name, double lengthMs,
                  std::shared_ptr<AudioBackend> backend, std::function<void()> onComplete);
 
@@ -104,7 +104,7 @@ class SoundChannel {
     double volume() const { return volume_; }
     const std::string& name() const { return name_; }
 
-  private:
+private:
     friend class Sound;
     enum class State { Playing, Paused, Stopped, Ended };
     // Drops the channel from the backend without a completion.

@@ -9,7 +9,7 @@ namespace platform {
 // The root of the display tree. Its coordinates are device pixels. Pointer and
 // keyboard input enter the tree here.
 class Stage : public Container {
-  public:
+public:
     enum class Quality { Low, Medium, High, Best };
 
     DisplayKind kind() const override { return DisplayKind::Stage; }
@@ -53,7 +53,7 @@ class Stage : public Container {
 
     static constexpr int DOUBLE_CLICK_MS = 500;
 
-  private:
+private:
     void dispatchPointer(EventType type, const DisplayObjectPtr& target, Point p, int delta = 0);
     void updateHover(const DisplayObjectPtr& target, Point p);
     void dispatchKey(EventType type, uint32_t keyCode, uint32_t charCode, bool shift, bool ctrl);

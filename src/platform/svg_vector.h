@@ -15,7 +15,7 @@ namespace platform {
 // shared by every shape that shows it; drawing follows the cairo context's
 // transform, so it is crisp at any scale.
 class SvgVector : public VectorSource {
-  public:
+public:
     // Parses the document. Percentages in it resolve against a viewport of
     // viewportWidth x viewportHeight at the origin (the art file's own size),
     // as they do in a browser. Throws std::runtime_error when librsvg
@@ -33,7 +33,7 @@ class SvgVector : public VectorSource {
 
     const std::string& document() const { return document_; }
 
-  private:
+private:
     void render(cairo_t* cr) const;
 
     std::string document_;

@@ -32,7 +32,7 @@ struct TextMetrics {
 // design units; autoSize grows it to the text. Metrics come from one fixed
 // layout in design units, so they do not depend on the window size.
 class TextField : public DisplayObject {
-  public:
+public:
     enum class AutoSize { None, Left, Center, Right };
     enum class Type { Dynamic, Input };
 
@@ -107,7 +107,7 @@ class TextField : public DisplayObject {
 
     Rect contentBounds() const override;
 
-  private:
+private:
     void changed();
     void applyAutoSize();
 

@@ -12,7 +12,7 @@
 namespace platform {
 
 class TextLayout {
-  public:
+public:
     // Lays out the field's text inside its box (less the gutter) and measures it.
     static TextMetrics measure(const TextField& field);
     // Draws the field (background, border, text) in its own coordinates onto cr.

@@ -4,10 +4,15 @@
 #include <iostream>
 #include <string>
 
+#include "haldrune/ConfigDevice.h"
+#include "haldrune/desktop/Main.h"
 #include "platform/art_library.h"
 #include "platform/container.h"
 #include "platform/dispatch.h"
+#include "platform/http_client.h"
 #include "platform/runtime.h"
+#include "platform/sound.h"
+#include "shell/mixer_audio.h"
 #include "shell/window_shell.h"
 
 namespace {
@@ -85,8 +90,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Runtime runtime;
+    platform::Sound::setBackend(shell::MixerAudio::open([&runtime] { return runtime.millis(); }));
+    haldrune::ConfigDevice::quitApplication = [&window] { window.requestQuit(); };
     try {
-        if (sample) showSample(runtime);
+        if (sample)
+            showSample(runtime);
+        else
+            haldrune::Main::launch(runtime);
     } catch (const std::exception& e) {
         std::cerr << "haldrune: " << e.what() << "\n";
         return 1;
@@ -97,5 +107,9 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     });
+    haldrune::ConfigDevice::quitApplication = nullptr;
+    platform::HttpClient::waitForIdle(std::chrono::milliseconds(2000));
+    platform::HttpClient::shutdown();
+    platform::Sound::reset();
     return 0;
 }

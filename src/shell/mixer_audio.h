@@ -21,7 +21,7 @@ namespace shell {
 class MixerAudio final : public platform::AudioBackend {
     struct Token {};
 
-  public:
+public:
     // The mixer on the default audio device. Without a device (or when a
     // mixer is already open) it reports one line through reportError and
     // gives a silent backend whose voices advance on `clockMs`, so the game
@@ -47,7 +47,7 @@ class MixerAudio final : public platform::AudioBackend {
         std::vector<VoiceId> finished;
     };
 
-  private:
+private:
     struct Voice {
         int channel = -1;  // -1: started at its end, finished at once
         Mix_Chunk* chunk = nullptr;

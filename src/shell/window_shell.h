@@ -14,7 +14,7 @@ namespace shell {
 // size. It feeds SDL's input into the stage, runs the frame loop at the
 // stage's frame rate on real time, and presents the frame when it changed.
 class WindowShell {
-  public:
+public:
     WindowShell() = default;
     ~WindowShell();
     WindowShell(const WindowShell&) = delete;
@@ -27,7 +27,7 @@ class WindowShell {
     // Asks the loop to end after the current frame.
     void requestQuit() { quit_ = true; }
 
-  private:
+private:
     void handle(const SDL_Event& e, platform::Runtime& runtime);
     void resize(platform::Runtime& runtime);
     void present(platform::Runtime& runtime);

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "haldrune/Config.h"
 #include "platform/art_library.h"
 #include "platform/dispatch.h"
 
@@ -187,6 +188,14 @@ Driver::Driver(Harness& h) : harness_(h) {
                         out << "wrote " << a[0] << "\n";
                         return true;
                     });
+    registerCommand("start", "start", [this](const Args&, const std::string&, std::ostream&) {
+        harness_.startGame();
+        return true;
+    });
+    registerCommand("log", "log", [](const Args&, const std::string&, std::ostream& out) {
+        out << haldrune::Config::debugTextString;
+        return true;
+    });
     registerCommand("errors", "errors", [this](const Args&, const std::string&, std::ostream& out) {
         for (auto& e : errors_)
             out << e << "\n";

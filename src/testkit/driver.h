@@ -14,7 +14,7 @@ namespace testkit {
 // tool, by tests and by recorded replays. Later layers register their own
 // commands (a new game, ending a day, the game state as JSON).
 class Driver {
-  public:
+public:
     using Args = std::vector<std::string>;
     // A command writes its answer to `out` and returns false on failure
     // (after writing why).
@@ -35,7 +35,7 @@ class Driver {
     // Errors reported by guarded calls since the driver started.
     const std::vector<std::string>& errors() const { return errors_; }
 
-  private:
+private:
     struct Entry {
         std::string usage;
         Command fn;

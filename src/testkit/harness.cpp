@@ -2,10 +2,28 @@
 
 #include <sstream>
 
+#include "haldrune/Config.h"
+#include "haldrune/ConfigDevice.h"
+#include "haldrune/Utils.h"
+#include "haldrune/desktop/Main.h"
+#include "haldrune/game/Context.h"
+#include "haldrune/game/DifficultyManager.h"
+#include "haldrune/game/GameCenterManager.h"
+#include "haldrune/game/LogManager.h"
+#include "haldrune/game/Player.h"
+#include "haldrune/game/SaveManager.h"
+#include "haldrune/game/sound/MusicPlayer.h"
+#include "haldrune/game/sound/SoundPlayer.h"
+#include "haldrune/gui/main/GuiMain.h"
 #include "platform/clip.h"
 #include "platform/device.h"
+#include "platform/dispatch.h"
+#include "platform/lifecycle.h"
+#include "platform/null_audio.h"
+#include "platform/random.h"
 #include "platform/renderer.h"
 #include "platform/simple_button.h"
+#include "platform/sound.h"
 #include "platform/text_field.h"
 
 namespace testkit {
@@ -14,7 +32,28 @@ using namespace platform;
 
 Harness::Harness() : Harness(Options{}) {}
 
+void resetGameState() {
+    using namespace haldrune;
+    Context::reset();
+    GuiMain::reset();
+    ConfigDevice::reset();
+    Utils::reset();
+    Config::reset();
+    Player::reset();
+    SaveManager::reset();
+    DifficultyManager::reset();
+    LogManager::reset();
+    GameCenterManager::reset();
+    MusicPlayer::reset();
+    SoundPlayer::reset();
+    Lifecycle::reset();
+    Sound::reset();
+    Random::reset();
+    setErrorHook(nullptr);
+}
+
 Harness::Harness(const Options& o) {
+    resetGameState();
     Device::reset();
     Device::setScreenSize(o.width, o.height);
     Device::setDpi(o.dpi);
@@ -22,7 +61,17 @@ Harness::Harness(const Options& o) {
     runtime_->stage()->setSize(o.width, o.height);
 }
 
-Harness::~Harness() = default;
+Harness::~Harness() {
+    // The game's statics hold display objects of this runtime.
+    resetGameState();
+    runtime_.reset();
+}
+
+void Harness::startGame() {
+    auto* rt = runtime_.get();
+    Sound::setBackend(std::make_shared<NullAudioBackend>([rt] { return rt->millis(); }));
+    haldrune::Main::launch(*runtime_);
+}
 
 DisplayObjectPtr Harness::find(std::string_view path) const {
     if (path.empty()) return runtime_->stage();

@@ -11,8 +11,11 @@ namespace testkit {
 // Runs the program headless: one runtime with its stage at a chosen device
 // size, stepped and clocked by the caller. Objects are found by a path of
 // child names from the stage, separated by '.'.
+// Puts every static of the game and the platform back to its first state.
+void resetGameState();
+
 class Harness {
-  public:
+public:
     struct Options {
         int width = 1024;
         int height = 600;
@@ -24,6 +27,10 @@ class Harness {
 
     platform::Runtime& runtime() { return *runtime_; }
     platform::Stage& stage() { return *runtime_->stage(); }
+
+    // Starts the game as the desktop program does, with silent sound on the
+    // runtime's clock.
+    void startGame();
 
     void step(int frames = 1) { runtime_->step(frames); }
     void advance(int64_t ms) { runtime_->advanceClock(ms); }
@@ -48,7 +55,7 @@ class Harness {
     // The path of names from the stage to an object ("a.b.c").
     static std::string pathOf(const platform::DisplayObject& o);
 
-  private:
+private:
     std::unique_ptr<platform::Runtime> runtime_;
 };
 

@@ -17,7 +17,7 @@ using platform::Random;
 namespace {
 
 class UtilsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Config::reset();
         Utils::reset();

@@ -57,7 +57,7 @@ struct ArtFixture {
 };
 
 class VanticButtonTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Config::reset();
         Utils::reset();

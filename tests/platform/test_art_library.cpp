@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/art_library.h"
+#include "platform/art_values.h"
 #include "platform/clip.h"
 #include "platform/shape.h"
 #include "platform/simple_button.h"
@@ -48,7 +49,7 @@ const VectorSource& sourceOf(const DisplayObjectPtr& o) {
 }
 
 class ArtSample : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ArtLibrary::reset();
         ArtLibrary::instance().loadFile(kSample);
@@ -286,7 +287,7 @@ TEST_F(ArtSample, GlowAndColourTransform) {
 // ---- conventions that the sample does not show -------------------------------------
 
 class ArtFeatures : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ArtLibrary::reset();
         ArtLibrary::instance().loadFile(kData + "features.svg");
@@ -447,7 +448,7 @@ TEST_F(ArtFeatures, TextContentStyleAndInheritance) {
 // ---- the library's own API -------------------------------------------------------
 
 class ArtLibraryApi : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ArtLibrary::reset(); }
     void TearDown() override { ArtLibrary::reset(); }
 };
@@ -500,6 +501,64 @@ TEST_F(ArtLibraryApi, LoadDirectoryReadsEverySvgInOrder) {
     EXPECT_THROW(ArtLibrary::instance().loadDirectory(kData + "nowhere"), ArtError);
 }
 
+// ---- attribute values -------------------------------------------------------------------
+
+TEST(ArtValues, TransformLists) {
+    struct Case {
+        const char* text;
+        Point in, out;
+    };
+    const Case cases[] = {
+        {"translate(10 20)", {1, 1}, {11, 21}},
+        {"translate(10)", {1, 1}, {11, 1}},
+        {"scale(2,3)", {1, 1}, {2, 3}},
+        {"rotate(90)", {1, 0}, {0, 1}},
+        {"rotate(90 10 10)", {10, 0}, {20, 10}},  // about the point
+        {"skewX(45)", {0, 1}, {1, 1}},
+        {"skewY(45)", {1, 0}, {1, 1}},
+        {"matrix(1 0 0 1 5 6)", {0, 0}, {5, 6}},
+        // The last entry applies first.
+        {"translate(10,0) scale(2)", {1, 1}, {12, 2}},
+        {"scale(2) translate(10,0)", {1, 1}, {22, 2}},
+        {" translate(1e1-5)", {0, 0}, {10, -5}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto m = art::parseTransform(c.text);
+        ASSERT_TRUE(m);
+        Point p = m->apply(c.in);
+        EXPECT_NEAR(p.x, c.out.x, 1e-9);
+        EXPECT_NEAR(p.y, c.out.y, 1e-9);
+    }
+    for (const char* bad :
+         {"rotate(45", "turn(3)", "scale()", "translate(1 2 3)", "scale(2) x", "matrix(1 2)"})
+        EXPECT_FALSE(art::parseTransform(bad)) << bad;
+}
+
+TEST(ArtValues, NumbersColoursAndRanges) {
+    EXPECT_EQ(art::parseNumber(" 2.5 "), 2.5);
+    EXPECT_FALSE(art::parseNumber("2.5px"));
+    EXPECT_FALSE(art::parseNumber("nan"));
+    EXPECT_EQ(art::parseLength("12px"), 12);
+    EXPECT_EQ(art::parseOpacity("50%"), 0.5);
+    EXPECT_EQ(art::parseOpacity("3"), 1);
+    EXPECT_EQ(art::parseColor("#1a2B3c"), 0x1A2B3Cu);
+    EXPECT_EQ(art::parseColor("#fa0"), 0xFFAA00u);
+    EXPECT_EQ(art::parseColor("rgb(255, 0, 50%)"), 0xFF0080u);
+    EXPECT_EQ(art::parseColor("White"), 0xFFFFFFu);
+    for (const char* bad : {"#12345", "#ggg", "rgb(1,2)", "url(#g)", "none", ""})
+        EXPECT_FALSE(art::parseColor(bad)) << bad;
+    EXPECT_EQ(art::parseFrameRange("3-7"), std::make_pair(3, 7));
+    EXPECT_EQ(art::parseFrameRange("4"), std::make_pair(4, 4));
+    for (const char* bad : {"0", "5-3", "a-b", "2-", ""})
+        EXPECT_FALSE(art::parseFrameRange(bad)) << bad;
+    bool external = false;
+    EXPECT_EQ(art::urlReferences("url(#a) url('#b')", external), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(external);
+    art::urlReferences("url(paint.svg#a)", external);
+    EXPECT_TRUE(external);
+}
+
 // ---- faults in art files ----------------------------------------------------------------
 
 TEST(ArtErrors, EachFaultNamesTheFileAndTheElement) {
@@ -530,6 +589,8 @@ TEST(ArtErrors, EachFaultNamesTheFileAndTheElement) {
         {"button_no_up.svg", 4, "<g data-name=\"okay\">", "needs an up look"},
         {"bomb.svg", 8, "<symbol id=\"GfxBomb5\">", "more than 100000 objects"},
         {"deep.svg", 2, "<g>", "deeper than 64 levels"},
+        {"misplaced_data.svg", 4, "<g data-name=\"panel\">", "data-maxchars does not apply to a group"},
+        {"bad_transform.svg", 4, "<g data-name=\"turned\">", "bad transform=\"rotate(45\""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -45,7 +45,7 @@ TEST(Device, OsTextIsLinuxAndTheKernelRelease) {
 }
 
 class LifecycleTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Lifecycle::reset(); }
     void TearDown() override {
         Lifecycle::reset();

@@ -28,7 +28,7 @@ std::shared_ptr<Container> named(std::string name) {
 }
 
 class DisplayTree : public ::testing::Test {
-  protected:
+protected:
     Runtime rt;
     Stage& stage = *rt.stage();
 };

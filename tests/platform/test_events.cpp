@@ -28,7 +28,7 @@ std::shared_ptr<Container> panel(std::string name, double x, double y, double w,
 }
 
 class Events : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setErrorHook(
             [this](const std::string& ctx, const std::string& what) { errors.push_back(ctx + ": " + what); });

@@ -22,7 +22,7 @@ namespace {
 // A one-thread HTTP server on 127.0.0.1 that answers every request the same
 // way and keeps what it was sent.
 class TestServer {
-  public:
+public:
     struct Reply {
         int status = 200;
         std::string body = "logged";
@@ -61,7 +61,7 @@ class TestServer {
         return received_;
     }
 
-  private:
+private:
     // Waits for the socket to be readable, giving up when the test ends.
     bool readable(int fd) {
         while (!stop_) {
@@ -176,7 +176,7 @@ FormFields decodeForm(const std::string& body) {
 }
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         HttpClient::reset();
         HttpClient::setAllowInsecureLocalhost(true);

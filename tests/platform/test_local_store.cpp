@@ -44,7 +44,7 @@ bool replacesTheStore(StoreWriteStep s) {
 }
 
 class LocalStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         char pattern[] = "/tmp/haldrune-store-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);

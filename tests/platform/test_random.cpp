@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 class RandomTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Random::reset(); }
     void TearDown() override { Random::reset(); }
 

@@ -67,7 +67,7 @@ struct Frame {
 
 // A 200 x 150 design shown at a device scale, as the game's root is.
 class RenderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         stage.setBackgroundColor(kBackground);
         stage.addChild(root);

@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 class RuntimeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setErrorHook(
             [this](const std::string& ctx, const std::string& what) { errors.push_back(ctx + ": " + what); });

@@ -20,7 +20,7 @@ SoundAsset monoMs(int ms) {
 }
 
 class SoundTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Sound::reset();
         backend_ = std::make_shared<NullAudioBackend>([this] { return now_; });

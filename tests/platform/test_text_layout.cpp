@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kSentence = "The quick brown fox jumps over the lazy dog near the old fort gate";
 
 class TextLayoutTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setErrorHook(
             [this](const std::string& ctx, const std::string& what) { errors.push_back(ctx + ": " + what); });

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class UrlOpenerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         resetUrlOpener();
         setUrlLauncher([this](const std::vector<std::string>& argv) {

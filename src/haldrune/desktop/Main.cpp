@@ -6,11 +6,33 @@
 #include "haldrune/Utils.h"
 #include "platform/art_library.h"
 #include "platform/device.h"
+#include "platform/dispatch.h"
 #include "platform/runtime.h"
+#include "platform/sound.h"
 
 namespace haldrune {
 
 using namespace platform;
+
+std::shared_ptr<Main> Main::launch(Runtime& runtime) {
+    setErrorHook([](const std::string& context, const std::string& what) {
+        Utils::logError("Failure in " + context + ": ", what);
+    });
+    runtime.addFrameHook([] { Sound::poll(); });
+    try {
+        // The library outlives one run of the game in tests; load it once.
+        if (ArtLibrary::instance().classNames().empty())
+            ArtLibrary::instance().loadDirectory(std::string(HALDRUNE_ASSET_DIR) + "/art");
+    } catch (const std::exception& e) {
+        // Start-up goes on and shows what is missing.
+        Utils::logError("Couldn't load the art", e);
+    }
+    auto root = std::make_shared<Main>();
+    root->setName("haldruneBase");
+    runtime.stage()->addChild(root);
+    root->start();
+    return root;
+}
 
 void Main::init() {
     Config::BUILD = Config::BUILD_ANDROID;

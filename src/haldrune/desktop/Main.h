@@ -1,6 +1,7 @@
 #pragma once
 
 #include "haldrune/HaldruneBase.h"
+#include "platform/runtime.h"
 
 namespace haldrune {
 
@@ -8,10 +9,13 @@ namespace haldrune {
 // marks the build as Android, shows a splash picture and starts the common
 // start-up five whole frames later.
 class Main : public HaldruneBase {
-  public:
+public:
+    // Loads the art, routes the runtime's guarded failures into the log,
+    // puts a new root on the stage and starts it.
+    static std::shared_ptr<Main> launch(platform::Runtime& runtime);
     void init() override;
 
-  private:
+private:
     void initFrame2();
     platform::DisplayObjectPtr splash_;
 };

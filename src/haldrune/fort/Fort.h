@@ -6,7 +6,7 @@ namespace haldrune {
 
 // The state of the game in progress.
 class Fort {
-  public:
+public:
     Fort();
     std::string mapsize;
     int startDay = 0;

@@ -11,7 +11,7 @@ namespace haldrune {
 
 // New-game set-up of the fort.
 class FortCreator {
-  public:
+public:
     static void createNew(const std::string& cityName, const std::string& difficulty, const QuenloPtr& leader,
                           const EquipTypePtr& equipType, const std::vector<QuenloPtr>& quenlos,
                           const std::vector<EquipmentPtr>& equipment);

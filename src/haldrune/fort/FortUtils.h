@@ -4,7 +4,7 @@ namespace haldrune {
 
 // The fort's rules.
 class FortUtils {
-  public:
+public:
     static void calculateIsWinter();
 };
 

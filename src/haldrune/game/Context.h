@@ -21,7 +21,7 @@ class QuenloManager;
 // The one registry: the interface root, the city map, the game in progress
 // and its roster. It also runs the sequences that replace them.
 class Context {
-  public:
+public:
     static inline std::shared_ptr<Gui> gui;
     static inline std::shared_ptr<Map> map;
     static inline std::shared_ptr<Fort> fort;

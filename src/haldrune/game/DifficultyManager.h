@@ -6,7 +6,7 @@ namespace haldrune {
 
 // The difficulty table.
 class DifficultyManager {
-  public:
+public:
     static void init(const std::string& difficulty, const std::string& mapsize);
     static void reset();
 };

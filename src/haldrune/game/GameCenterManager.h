@@ -4,7 +4,7 @@ namespace haldrune {
 
 // Achievements and the game-services interface (inert in this build).
 class GameCenterManager {
-  public:
+public:
     static void init();
     static void reset();
 };

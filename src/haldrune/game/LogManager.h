@@ -4,7 +4,7 @@ namespace haldrune {
 
 // The analytics front. Analytics are switched off in this build.
 class LogManager {
-  public:
+public:
     static inline bool enabled = false;
     static void init();
     static void gameStarted();

@@ -4,7 +4,7 @@ namespace haldrune {
 
 // The saved games and the profile in the device's local stores.
 class SaveManager {
-  public:
+public:
     static void loadPlayer();
     static void autosavePlayer();
     static void autosave();

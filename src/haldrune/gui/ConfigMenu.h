@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class ConfigMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
 };
 

@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class EndMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
     static inline bool showingEnd = false;
 };

@@ -10,7 +10,7 @@ namespace haldrune {
 // The full-screen fade through which every scene change runs: the change's
 // work runs at the fade's midpoint, on a later frame.
 class FadeoutMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
 
     void showScene(std::function<void()> midpoint, std::function<void()> onclick = nullptr,
@@ -19,10 +19,10 @@ class FadeoutMenu : public Menu {
 
     bool hasPendingMidpoint() const { return static_cast<bool>(midpointFunction_); }
 
-  protected:
+protected:
     void build() override;
 
-  private:
+private:
     void onFrame();
     void stopFrames();
     std::shared_ptr<platform::Clip> clip() const { return std::dynamic_pointer_cast<platform::Clip>(gfx_); }

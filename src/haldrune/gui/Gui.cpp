@@ -56,7 +56,7 @@ Gui::Gui() {
     topControls = std::make_shared<TopControls>(artChild(screens, "topControls"));
     zombieAttackMenu = Menu::make<ZombieAttackMenu>();
     endMenu = Menu::make<EndMenu>();
-    guiMain = std::make_shared<GuiMain>();
+    guiMain = GuiMain::make();
 
     tutorialContainer = std::make_shared<Container>();
     menuContainer = std::make_shared<Container>();

@@ -27,7 +27,7 @@ class FadeoutMenu;
 // The interface root: one instance of every screen, built once from the art
 // clip of the in-game screens, and the five display layers of the root.
 class Gui {
-  public:
+public:
     Gui();
     ~Gui();
 

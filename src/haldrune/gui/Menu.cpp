@@ -8,11 +8,13 @@
 
 namespace haldrune {
 
-Menu::Menu(std::shared_ptr<platform::Container> gfx, bool isMainMenu) : isMainMenu_(isMainMenu) {
-    if (gfx) initGfx(gfx);
-}
+Menu::Menu(std::shared_ptr<platform::Container> gfx, bool isMainMenu)
+    : isMainMenu_(isMainMenu), pendingGfx_(std::move(gfx)) {}
 
 void Menu::build() {
+    // Adopting the art needs shared ownership, so it waits for the set-up.
+    if (pendingGfx_) initGfx(std::move(pendingGfx_));
+    pendingGfx_.reset();
     if (gfx_) {
         if (auto cancel = gfx_->getChildByName("cancelButton"))
             cancelButton_ = VanticButton::replaceButton(cancel, call(&Menu::cancelClicked));

@@ -11,7 +11,7 @@ namespace haldrune {
 // through show and hide; the layer a screen lands on is the interface root's
 // decision.
 class Menu : public VanticSprite {
-  public:
+public:
     explicit Menu(std::shared_ptr<platform::Container> gfx = nullptr, bool isMainMenu = false);
 
     // Makes a screen and runs its one-time set-up (which needs shared ownership).
@@ -34,7 +34,7 @@ class Menu : public VanticSprite {
 
     std::shared_ptr<Menu> self() { return std::static_pointer_cast<Menu>(shared_from_this()); }
 
-  protected:
+protected:
     // One-time set-up after construction: wraps the cancel button and, for an
     // out-of-game screen, registers it with the out-of-game layer.
     virtual void build();
@@ -48,8 +48,9 @@ class Menu : public VanticSprite {
     }
     VanticButtonPtr cancelButton_;
 
-  private:
+private:
     bool isMainMenu_;
+    std::shared_ptr<platform::Container> pendingGfx_;
 };
 
 using MenuPtr = std::shared_ptr<Menu>;

@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class MissionMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
     void reset() {}
 };

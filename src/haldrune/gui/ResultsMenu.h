@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class ResultsMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
     static void clearResults() {}
 };

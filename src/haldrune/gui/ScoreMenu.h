@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class ScoreMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
 };
 

@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class SquareMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
 };
 

@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class StatsMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
 };
 

@@ -8,12 +8,12 @@ namespace haldrune {
 
 // The top bar. Not a screen: its art clip sits in its own layer.
 class TopControls {
-  public:
+public:
     explicit TopControls(std::shared_ptr<platform::Container> gfx) : gfx_(std::move(gfx)) {}
     const std::shared_ptr<platform::Container>& gfx() const { return gfx_; }
     void update() {}
 
-  private:
+private:
     std::shared_ptr<platform::Container> gfx_;
 };
 

@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class TutorialMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
     static inline const std::string TUTORIAL_WELCOME = "Welcome";
     static inline const std::string TUTORIAL_MAP = "The Map";

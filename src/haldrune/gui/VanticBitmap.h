@@ -11,7 +11,7 @@ namespace haldrune {
 // A vector display object drawn once into pixels at the device's resolution,
 // handing out any number of bitmaps that share those pixels.
 class VanticBitmap {
-  public:
+public:
     explicit VanticBitmap(const platform::DisplayObjectPtr& object, double gutter = 1,
                           std::optional<platform::Rect> bounds = std::nullopt, bool transparent = true,
                           uint32_t backgroundColour = 0);
@@ -30,7 +30,7 @@ class VanticBitmap {
     // theirs.
     void dispose() { bitmapData_.reset(); }
 
-  private:
+private:
     platform::Rect bounds_;
     platform::BitmapDataPtr bitmapData_;
     double objectX_ = 0, objectY_ = 0;

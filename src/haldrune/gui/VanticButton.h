@@ -15,7 +15,7 @@ namespace haldrune {
 // the click sound, guards its action and locks itself for 500 ms after every
 // click.
 class VanticButton : public platform::SimpleButton {
-  public:
+public:
     static constexpr int BUTTON_STATE_UP = 1;
     static constexpr int BUTTON_STATE_OVER = 2;
     static constexpr int BUTTON_STATE_DOWN = 3;
@@ -59,10 +59,10 @@ class VanticButton : public platform::SimpleButton {
     const platform::DisplayObjectPtr& cachedOverState() const { return cachedOver_; }
     const platform::DisplayObjectPtr& cachedDownState() const { return cachedDown_; }
 
-  protected:
+protected:
     void beforeListeners(platform::Event& e) override;
 
-  private:
+private:
     void wire();
     void setState(int state);
     void showLook();

@@ -9,7 +9,7 @@ namespace haldrune {
 // A container that adopts one designer art clip: it takes over the clip's
 // position and takes no pointer input itself (its children still do).
 class VanticSprite : public platform::Container {
-  public:
+public:
     VanticSprite() { setMouseEnabled(false); }
     const std::shared_ptr<platform::Container>& gfx() const { return gfx_; }
     void initGfx(const std::shared_ptr<platform::Container>& clip);
@@ -23,7 +23,7 @@ class VanticSprite : public platform::Container {
         return gfx_ ? gfx_->child<T>(path) : nullptr;
     }
 
-  protected:
+protected:
     std::shared_ptr<platform::Container> gfx_;
 };
 

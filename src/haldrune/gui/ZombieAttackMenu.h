@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class ZombieAttackMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
     static inline bool attacking = false;
 };

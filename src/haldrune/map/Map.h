@@ -6,7 +6,7 @@ namespace haldrune {
 
 // The city grid and its display.
 class Map : public platform::Container {
-  public:
+public:
     void loadComplete();
 };
 

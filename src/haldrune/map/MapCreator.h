@@ -4,7 +4,7 @@ namespace haldrune {
 
 // Random city generation.
 class MapCreator {
-  public:
+public:
     static void createRandomMap();
 };
 

@@ -4,7 +4,7 @@ namespace haldrune {
 
 // The drawing of squares and its picture caches.
 class MapSquareGraphics {
-  public:
+public:
     static void disposeCache();
 };
 

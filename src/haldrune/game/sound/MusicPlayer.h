@@ -4,7 +4,7 @@ namespace haldrune {
 
 // The music.
 class MusicPlayer {
-  public:
+public:
     static void startMusic();
     static void setPaused(bool paused);
     static void reset();

@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class CreditsMenu : public Menu {
-  public:
+public:
     explicit CreditsMenu(std::shared_ptr<platform::Container> gfx) : Menu(std::move(gfx), true) {}
 };
 

@@ -13,13 +13,15 @@ namespace haldrune {
 
 using platform::Container;
 
-GuiMain::GuiMain() {
-    cityBgContainer = std::make_shared<Container>();
-    menuContainer = std::make_shared<Container>();
-    cityBgContainer->setName("cityBgContainer");
-    menuContainer->setName("menuContainer");
-    addChild(cityBgContainer);
-    addChild(menuContainer);
+std::shared_ptr<GuiMain> GuiMain::make() {
+    auto g = std::make_shared<GuiMain>();
+    g->cityBgContainer = std::make_shared<Container>();
+    g->menuContainer = std::make_shared<Container>();
+    g->cityBgContainer->setName("cityBgContainer");
+    g->menuContainer->setName("menuContainer");
+    g->addChild(g->cityBgContainer);
+    g->addChild(g->menuContainer);
+    return g;
 }
 
 void GuiMain::createMenus() {

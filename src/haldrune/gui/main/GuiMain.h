@@ -14,8 +14,8 @@ class Menu;
 // credits) over a city background. The screens are built on first request
 // and dropped as soon as a game is created or loaded.
 class GuiMain : public platform::Container {
-  public:
-    GuiMain();
+public:
+    static std::shared_ptr<GuiMain> make();
 
     static inline std::vector<std::shared_ptr<Menu>> menus;
     static inline bool showing = false;

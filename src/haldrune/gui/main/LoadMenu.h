@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class LoadMenu : public Menu {
-  public:
+public:
     explicit LoadMenu(std::shared_ptr<platform::Container> gfx) : Menu(std::move(gfx), true) {}
 };
 

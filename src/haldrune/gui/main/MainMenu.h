@@ -6,15 +6,15 @@ namespace haldrune {
 
 // The title screen.
 class MainMenu : public Menu {
-  public:
+public:
     explicit MainMenu(std::shared_ptr<platform::Container> gfx) : Menu(std::move(gfx), true) {}
     void show() override;
     bool firstShow() const { return firstShow_; }
 
-  protected:
+protected:
     void build() override;
 
-  private:
+private:
     bool firstShow_ = true;
 };
 

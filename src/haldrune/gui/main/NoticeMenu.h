@@ -10,7 +10,7 @@ namespace haldrune {
 // A one-message dialog with one button that fades away by itself after 4 s.
 // Its callback runs once when the notice goes, however it goes.
 class NoticeMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
     static constexpr int FADE_DELAY_MS = 4000;
 
@@ -19,10 +19,10 @@ class NoticeMenu : public Menu {
     void showFatalError(const std::string& text);
     void hide() override;
 
-  protected:
+protected:
     void build() override;
 
-  private:
+private:
     void startFading();
 
     std::function<void()> okayFunction_;

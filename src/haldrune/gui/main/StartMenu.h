@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class StartMenu : public Menu {
-  public:
+public:
     explicit StartMenu(std::shared_ptr<platform::Container> gfx) : Menu(std::move(gfx), true) {}
 };
 

@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class EquipmentMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
 };
 

@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class QuenloEditorMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
 };
 

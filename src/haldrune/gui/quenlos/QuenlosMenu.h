@@ -5,7 +5,7 @@
 namespace haldrune {
 
 class QuenlosMenu : public Menu {
-  public:
+public:
     using Menu::Menu;
     void reset() {}
 };
