@@ -39,10 +39,6 @@ std::vector<std::string> words(const std::string& s) {
     return w;
 }
 
-int roundHalfUp(double x) {
-    double r = std::floor(x);
-    return static_cast<int>(x - r >= 0.5 ? r + 1 : r);
-}
 }  // namespace
 
 std::string ConfigDevice::reviewLink() {
@@ -122,11 +118,11 @@ void ConfigDevice::configureForDevice() {
     if (W / H > Config::DESIGN_WIDTH / Config::DESIGN_HEIGHT) {
         scale = H / Config::DESIGN_HEIGHT;
         size.width = W / scale;
-        offset.x = roundHalfUp((size.width - Config::DESIGN_WIDTH) / 2);
+        offset.x = Utils::roundHalfUp((size.width - Config::DESIGN_WIDTH) / 2);
     } else {
         scale = W / Config::DESIGN_WIDTH;
         size.height = H / scale;
-        offset.y = roundHalfUp((size.height - Config::DESIGN_HEIGHT) / 2);
+        offset.y = Utils::roundHalfUp((size.height - Config::DESIGN_HEIGHT) / 2);
     }
     Config::stageSize = size;
     Config::stageScale = scale;

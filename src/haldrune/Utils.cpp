@@ -357,13 +357,10 @@ std::string Utils::formatNumber(double n) {
     return (negative ? "-" : "") + out + rest;
 }
 
-namespace {
-// Halves upward, without the floor(x + 0.5) trap.
-double roundHalfUp(double x) {
+double Utils::roundHalfUp(double x) {
     double r = std::floor(x);
     return x - r >= 0.5 ? r + 1 : r;
 }
-}  // namespace
 
 std::string Utils::roundNumber(double n, int places) {
     if (places <= 0) return logText(roundHalfUp(n));

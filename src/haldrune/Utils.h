@@ -155,6 +155,8 @@ public:
     static std::string getNumberTextCapitalized(int64_t n);
     static std::string formatNumber(double n);
     static std::string roundNumber(double n, int places = 0);
+    // The nearest whole number, halves upward (without the floor(x + 0.5) trap).
+    static double roundHalfUp(double x);
     static double minMax(double value, double min, double max = MAX_INT);
     static double smallerOf(double a, double b) { return a < b ? a : b; }
 

@@ -1,5 +1,7 @@
 #include "platform/art_library.h"
 
+#include <sstream>
+
 #include <algorithm>
 
 #include "platform/art_loader.h"
@@ -16,11 +18,13 @@ namespace {
 
 std::string errorMessage(const fs::path& file, int line, const std::string& element,
                          const std::string& reason) {
-    std::string m = file.string();
-    if (line > 0) m += ":" + std::to_string(line);
-    m += ": ";
-    if (!element.empty()) m += element + ": ";
-    return m + reason;
+    std::ostringstream m;
+    m << file.string();
+    if (line > 0) m << ':' << line;
+    m << ": ";
+    if (!element.empty()) m << element << ": ";
+    m << reason;
+    return m.str();
 }
 
 void applyCommon(const ArtNode& n, DisplayObject& o) {

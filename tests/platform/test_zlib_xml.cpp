@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -116,12 +117,13 @@ TEST(Zlib, RefusesAnythingButOneCompleteStream) {
     Bytes data = bytesOf("some saved game text, long enough to compress a little: aaaaaaaaaaaaaaaaaaaa");
     Bytes good = zlibCompress(data);
     auto cut = [&](size_t n) { return Bytes(good.begin(), good.begin() + n); };
+    ASSERT_GT(good.size(), 6u);
     Bytes badSum = good;
-    badSum.back() ^= 1;
+    badSum.at(badSum.size() - 1) ^= 1;
     Bytes badHeader = good;
-    badHeader[1] ^= 1;
-    Bytes trailing = good;
-    trailing.push_back(0);
+    badHeader.at(1) ^= 1;
+    Bytes trailing(good.size() + 1, 0);
+    std::copy(good.begin(), good.end(), trailing.begin());
     struct Case {
         const char* what;
         Bytes input;

@@ -25,7 +25,7 @@ std::shared_ptr<Main> Main::launch(Runtime& runtime) {
             ArtLibrary::instance().loadDirectory(std::string(HALDRUNE_ASSET_DIR) + "/art");
     } catch (const std::exception& e) {
         // Start-up goes on and shows what is missing.
-        Utils::logError("Couldn't load the art", e);
+        Utils::logError("Couldn't load the art: ", e);
     }
     auto root = std::make_shared<Main>();
     root->setName("haldruneBase");
@@ -52,7 +52,7 @@ void Main::init() {
         splash_->setPosition(std::max(w, h) / 2, std::min(w, h) / 2);
         addChild(splash_);
     } catch (const std::exception& e) {
-        Utils::logError("Couldn't show the splash picture", e);
+        Utils::logError("Couldn't show the splash picture: ", e);
         splash_.reset();
     }
     Config::haldruneBase = std::static_pointer_cast<Container>(shared_from_this());

@@ -30,7 +30,7 @@ using platform::Container;
 namespace {
 std::shared_ptr<Container> artChild(const std::shared_ptr<Container>& gfx, const char* name) {
     auto c = gfx ? gfx->child<Container>(name) : nullptr;
-    if (!c) Utils::logError("Missing art for screen", name);
+    if (!c) Utils::logError("Missing art for screen ", name);
     return c;
 }
 }  // namespace
@@ -39,7 +39,7 @@ Gui::Gui() {
     auto gfx = ConfigDevice::initGfx(platform::ArtLibrary::instance().create(ConfigDevice::guiGfxClass()));
     auto screens = std::dynamic_pointer_cast<Container>(gfx);
     if (!screens)
-        Utils::logError("Couldn't make the art of the in-game screens", ConfigDevice::guiGfxClass());
+        Utils::logError("Couldn't make the art of the in-game screens ", ConfigDevice::guiGfxClass());
 
     scoreMenu = Menu::make<ScoreMenu>(artChild(screens, "scoreMenu"));
     fadeoutMenu = Menu::make<FadeoutMenu>(artChild(screens, "fadeoutMenu"));

@@ -1,5 +1,9 @@
 #include "haldrune/gui/main/GuiMain.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "haldrune/ConfigDevice.h"
 #include "haldrune/gui/Menu.h"
 #include "haldrune/gui/main/CreditsMenu.h"
@@ -29,7 +33,7 @@ void GuiMain::createMenus() {
     auto gfx = std::dynamic_pointer_cast<Container>(
         ConfigDevice::initGfx(platform::ArtLibrary::instance().create(ConfigDevice::guiMainGfxClass())));
     if (!gfx) {
-        Utils::logError("Couldn't make the art of the out-of-game screens", ConfigDevice::guiMainGfxClass());
+        Utils::logError("Couldn't make the art of the out-of-game screens ", ConfigDevice::guiMainGfxClass());
         return;
     }
     auto part = [&](const char* name) { return gfx->child<Container>(name); };
@@ -60,6 +64,15 @@ void GuiMain::addMenu(const std::shared_ptr<Menu>& menu) {
 
 void GuiMain::removeMenu(const std::shared_ptr<Menu>& menu) {
     if (menu && menu->parent() == menuContainer) menuContainer->removeChild(menu.get());
+}
+
+std::string GuiMain::className(const std::type_info& t) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string s = status == 0 && name ? name : t.name();
+    std::free(name);
+    if (s.rfind("haldrune::", 0) == 0) s.erase(0, 10);
+    return s;
 }
 
 void GuiMain::reset() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "haldrune/Utils.h"
@@ -30,7 +32,7 @@ public:
         if (menus.empty()) createMenus();
         for (auto& m : menus)
             if (auto t = std::dynamic_pointer_cast<T>(m)) return t;
-        Utils::logError("No menu in GuiMain.getMenu", typeid(T).name());
+        Utils::logError("No menu in GuiMain.getMenu ", className(typeid(T)));
         return nullptr;
     }
     void createMenus();
@@ -40,6 +42,9 @@ public:
     void removeMenu(const std::shared_ptr<Menu>& menu);
 
     static void reset();
+
+private:
+    static std::string className(const std::type_info& t);
 };
 
 }  // namespace haldrune
