@@ -2,7 +2,10 @@
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
+#include "haldrune/game/Context.h"
 #include "haldrune/gui/EndMenu.h"
+#include "haldrune/gui/Gui.h"
+#include "haldrune/gui/main/NoticeMenu.h"
 #include "haldrune/gui/ZombieAttackMenu.h"
 
 namespace haldrune {
@@ -30,7 +33,7 @@ void FadeoutMenu::showScene(std::function<void()> midpoint, std::function<void()
     midpointFunction_ = std::move(midpoint);
     // A new fade cancels the delayed hide of an earlier light fade.
     ++generation_;
-    showOnTop();
+    raise();
     if (!frameListener_) {
         std::weak_ptr<FadeoutMenu> weak = std::static_pointer_cast<FadeoutMenu>(shared_from_this());
         frameListener_ = addEventListener(EventType::EnterFrame, [weak](Event&) {
@@ -58,7 +61,7 @@ void FadeoutMenu::onFrame() {
                 Utils::logError("Failed at the fade's midpoint", e);
             }
             // The work may have reset the interface and taken the fade away.
-            showOnTop();
+            raise();
         }
         return;
     }
@@ -80,6 +83,12 @@ void FadeoutMenu::onFrame() {
         c->stop();
         hide();
     }
+}
+
+void FadeoutMenu::raise() {
+    showOnTop();
+    // A notice stays above the fade, whichever came first.
+    if (Context::gui && Context::gui->noticeMenu->showing()) Context::gui->noticeMenu->showOnTop();
 }
 
 void FadeoutMenu::stopFrames() {

@@ -24,6 +24,7 @@ protected:
 
 private:
     void onFrame();
+    void raise();
     void stopFrames();
     std::shared_ptr<platform::Clip> clip() const { return std::dynamic_pointer_cast<platform::Clip>(gfx_); }
 
