@@ -195,6 +195,13 @@ void WindowShell::handle(const SDL_Event& e, Runtime& rt) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+                // The quit key ends the program as closing the window does.
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                handle(quit, rt);
+                break;
+            }
             uint32_t code = keyCodeOf(e.key.keysym.sym);
             if (!code) break;
             bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0, ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
@@ -217,10 +224,8 @@ void WindowShell::handle(const SDL_Event& e, Runtime& rt) {
 
 void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
     resize(rt);
-    if (Device::keepAwake())
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
+    // The screen is kept awake while the game runs.
+    SDL_DisableScreenSaver();
     uint64_t start = SDL_GetTicks64();
     int64_t frameStart = 0;
     bool first = true;

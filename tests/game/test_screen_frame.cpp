@@ -221,6 +221,24 @@ TEST_F(ScreenFrame, MenusAreRebuiltAfterTheyAreDestroyed) {
     EXPECT_TRUE(logHas("No menu in GuiMain.getMenu NoticeMenu"));
 }
 
+TEST_F(ScreenFrame, TheMenuKeyAndEscapeOpenTheOptions) {
+    for (const char* key : {"MENU", "ESCAPE"}) {
+        gui().configMenu->hide();
+        harness.key(key);
+        EXPECT_TRUE(gui().configMenu->showing()) << key;
+    }
+}
+
+TEST_F(ScreenFrame, AFailedNewGameGoesBackToTheMainMenu) {
+    Context::map.reset();  // the city has nowhere to go
+    Context::createNewFort("Testville", "small", "Pretty Easy", nullptr, nullptr, {}, {}, 0);
+    harness.step(60);
+    EXPECT_TRUE(logHas("Couldn't create the new game: there is no map to build the city in"));
+    EXPECT_FALSE(Context::fort);
+    EXPECT_TRUE(Context::map);
+    EXPECT_TRUE(mainMenuShowing());
+}
+
 TEST(StartUpFailure, ShowsTheWholeLogOnAPlainTextDisplay) {
     testkit::Harness harness;
     harness.startGame();

@@ -20,6 +20,8 @@
 #include "haldrune/map/MapSquareGraphics.h"
 #include "platform/runtime.h"
 
+#include <stdexcept>
+
 namespace haldrune {
 
 void Context::init() {
@@ -50,6 +52,7 @@ void Context::createNewFort(const std::string& cityName, const std::string& maps
     if (!gui) return;
     gui->fadeoutMenu->showScene([=] {
         try {
+            if (!map) throw std::runtime_error("there is no map to build the city in");
             DifficultyManager::init(difficulty, mapsize);
             fort = std::make_shared<Fort>();
             fort->mapsize = mapsize;
@@ -64,7 +67,7 @@ void Context::createNewFort(const std::string& cityName, const std::string& maps
             LogManager::gameStarted();
         } catch (const std::exception& e) {
             // A half-built game must never reach the next autosave.
-            Utils::logError("Couldn't create the new game", e);
+            Utils::logError("Couldn't create the new game: ", e);
             resetGame();
         }
     });
