@@ -8,6 +8,7 @@
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/game/Context.h"
+#include "haldrune/game/LogManager.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/sound/MusicPlayer.h"
@@ -200,6 +201,7 @@ void ConfigDevice::handleExit() {
 void ConfigDevice::exitGame(bool force) {
     try {
         if (Config::AUTOSEND_ERROR_REPORTS && !force) {
+            LogManager::sendExitReport();
             Utils::onNextFrame([] { exitGame(true); }, 60);
             return;
         }

@@ -6,6 +6,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/LogManager.h"
 #include "haldrune/game/sound/MusicPlayer.h"
+#include "haldrune/game/sound/SoundSynth.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/SplashMenu.h"
@@ -69,7 +70,7 @@ void HaldruneBase::finishInit() {
         LogManager::init();
     } catch (const std::exception& e) {
         Utils::logError("Couldn't initialize the analytics log.", e);
-        LogManager::enabled = false;
+        LogManager::setEnabled(false);
     }
     try {
         ConfigDevice::init(self);
@@ -89,6 +90,7 @@ void HaldruneBase::finishInit() {
     setScrollRect(Rect{0, 0, Config::stageSize.width, Config::stageSize.height});
     Context::init();
     try {
+        SoundSynth::registerAssets();
         MusicPlayer::startMusic();
     } catch (const std::exception& e) {
         Utils::logError("Couldn't initialize Music", e);

@@ -8,6 +8,7 @@
 #include "haldrune/Config.h"
 #include "platform/art_library.h"
 #include "platform/dispatch.h"
+#include "testkit/game_commands.h"
 
 namespace testkit {
 
@@ -201,6 +202,7 @@ Driver::Driver(Harness& h) : harness_(h) {
             out << e << "\n";
         return true;
     });
+    registerGameCommands(*this);
 }
 
 Driver::~Driver() {

@@ -1,11 +1,15 @@
 #include "testkit/harness.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "haldrune/Config.h"
 #include "haldrune/ConfigDevice.h"
 #include "haldrune/Utils.h"
 #include "haldrune/desktop/Main.h"
+#include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/GameCenterManager.h"
@@ -15,10 +19,12 @@
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/game/sound/SoundPlayer.h"
 #include "haldrune/gui/main/GuiMain.h"
+#include "haldrune/map/MapSquareGraphics.h"
 #include "platform/clip.h"
 #include "platform/device.h"
 #include "platform/dispatch.h"
 #include "platform/lifecycle.h"
+#include "platform/local_store.h"
 #include "platform/null_audio.h"
 #include "platform/random.h"
 #include "platform/renderer.h"
@@ -32,6 +38,30 @@ using namespace platform;
 
 Harness::Harness() : Harness(Options{}) {}
 
+namespace {
+// The stores of a headless run live in a folder of this process, emptied at
+// every reset: tests never read or write the player's own saves.
+class TestDataFolder {
+public:
+    ~TestDataFolder() {
+        std::error_code ec;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+    }
+    std::filesystem::path fresh() {
+        std::error_code ec;
+        if (root_.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path(ec) / "haldrune-test-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) root_ = pattern;
+        }
+        std::filesystem::remove_all(root_ / "data", ec);
+        return root_ / "data";
+    }
+
+private:
+    std::filesystem::path root_;
+};
+}  // namespace
+
 void resetGameState() {
     using namespace haldrune;
     Context::reset();
@@ -42,6 +72,8 @@ void resetGameState() {
     Player::reset();
     SaveManager::reset();
     DifficultyManager::reset();
+    Fort::reset();
+    MapSquareGraphics::reset();
     LogManager::reset();
     GameCenterManager::reset();
     MusicPlayer::reset();
@@ -49,6 +81,9 @@ void resetGameState() {
     Lifecycle::reset();
     Sound::reset();
     Random::reset();
+    static TestDataFolder dataFolder;
+    LocalStore::reset();
+    LocalStore::setDataDirectory(dataFolder.fresh());
     setErrorHook(nullptr);
 }
 

@@ -1,3 +1,12 @@
 #include "haldrune/gui/ResultsMenu.h"
 
-namespace haldrune {}  // namespace haldrune
+#include "haldrune/events/Result.h"
+
+namespace haldrune {
+
+void ResultsMenu::addResult(const std::shared_ptr<Result>& result) {
+    // Taking a report reads its text, which draws it from its candidates.
+    if (result) result->text();
+}
+
+}  // namespace haldrune

@@ -4,4 +4,9 @@ namespace haldrune {
 
 void MapSquareGraphics::disposeCache() {}
 
+void MapSquareGraphics::reset() {
+    isWinter = false;
+    disposeCache();
+}
+
 }  // namespace haldrune

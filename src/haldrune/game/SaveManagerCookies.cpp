@@ -1,0 +1,205 @@
+#include "haldrune/game/SaveManagerCookies.h"
+
+#include "haldrune/Utils.h"
+#include "haldrune/game/Context.h"
+#include "haldrune/gui/Gui.h"
+#include "haldrune/gui/main/NoticeMenu.h"
+#include "platform/local_store.h"
+#include "platform/xml_util.h"
+#include "platform/zlib_util.h"
+
+namespace haldrune {
+
+using platform::LocalStore;
+using platform::StoreStatus;
+
+namespace {
+
+int g_saveErrors = 0;
+
+size_t maxInflated(const std::string& store) {
+    if (store == SaveManagerCookies::PLAYER_COOKIE) return SaveManagerCookies::MAX_PLAYER_XML_BYTES;
+    if (store == SaveManagerCookies::LOG_COOKIE) return SaveManagerCookies::MAX_LOG_XML_BYTES;
+    return SaveManagerCookies::MAX_FORT_XML_BYTES;
+}
+
+NoticeMenu* noticeMenu() {
+    return Context::gui && Context::gui->noticeMenu ? Context::gui->noticeMenu.get() : nullptr;
+}
+
+// XML 1.0 allows no control characters but tab, line feed and carriage
+// return, and the log can hold any byte.
+std::string xmlSafe(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
+    }
+    return out;
+}
+
+}  // namespace
+
+struct SaveManagerCookies::Read {
+    StoreStatus status = StoreStatus::NoData;
+    XmlDocPtr doc;
+};
+
+SaveManagerCookies::Read SaveManagerCookies::readDocument(const std::string& store) {
+    platform::StoreDocument r = LocalStore::readCompressedXml(store, maxInflated(store));
+    if (r.status == StoreStatus::Ok) {
+        return {StoreStatus::Ok, std::make_shared<pugi::xml_document>(std::move(r.doc))};
+    }
+    // The reason names the store and describes its bytes without copying them.
+    if (r.status == StoreStatus::Corrupt)
+        Utils::logError("problem while uncompressing and reading cookie xml. ", r.error);
+    return {r.status, nullptr};
+}
+
+XmlDocPtr SaveManagerCookies::loadXml(const std::string& store) {
+    return readDocument(store).doc;
+}
+
+bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_document& doc) {
+    try {
+        const std::string text = platform::serializeXml(doc, "");
+        // A document too large to be read back must not replace a good one.
+        if (text.size() > maxInflated(store)) {
+            cookieSaveError("Couldn't save cookie: " + store + ": the document is " + std::to_string(text.size()) +
+                            " bytes, above the limit");
+            return false;
+        }
+        const auto packed = platform::zlibCompress({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        std::string error;
+        if (!LocalStore::write(store, packed, &error)) {
+            cookieSaveError("Couldn't save cookie: " + error);
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        cookieSaveError("Couldn't save cookie: " + store + ": " + e.what());
+        return false;
+    }
+}
+
+void SaveManagerCookies::cookieSaveError(const std::optional<std::string>& message) {
+    if (++g_saveErrors > 2) return;
+    if (message) Utils::logError(*message);
+    if (auto* notice = noticeMenu()) notice->showNotice(STORAGE_ERROR_NOTICE);
+}
+
+int SaveManagerCookies::saveErrors() {
+    return g_saveErrors;
+}
+
+void SaveManagerCookies::keepUnreadable(const std::string& store) {
+    platform::StoreRead raw = LocalStore::read(store);
+    if (raw.status != StoreStatus::Ok) return;
+    const std::string aside = store + UNREADABLE_SUFFIX;
+    std::string error;
+    if (LocalStore::write(aside, raw.bytes, &error))
+        Utils::log("Kept the unreadable store " + store + " as " + aside);
+    else
+        Utils::logError("Couldn't keep the unreadable store " + store + ": " + error);
+}
+
+std::string SaveManagerCookies::fortCookieName(int slot) {
+    return FORT_COOKIE_PREFIX + std::to_string(slot);
+}
+
+bool SaveManagerCookies::validSlot(int slot) {
+    if (slot >= 0 && slot < NUM_SLOTS) return true;
+    Utils::logError("Invalid save slot: ", slot);
+    return false;
+}
+
+XmlDocPtr SaveManagerCookies::loadPlayer() {
+    Read r = readDocument(PLAYER_COOKIE);
+    if (r.doc) return r.doc;
+    if (r.status == StoreStatus::Corrupt) {
+        Utils::logError("playerCookie data could not be loaded in loadPlayer");
+        keepUnreadable(PLAYER_COOKIE);
+    }
+    Utils::log("first time loading player data.");
+    return nullptr;
+}
+
+void SaveManagerCookies::savePlayer(const pugi::xml_document& doc) {
+    saveXml(PLAYER_COOKIE, doc);
+}
+
+XmlDocPtr SaveManagerCookies::loadFort(int slot, bool showError) {
+    if (!validSlot(slot)) return nullptr;
+    XmlDocPtr doc = loadXml(fortCookieName(slot));
+    if (!doc && showError) {
+        Utils::logError("found byte cookie data during load but could not convert to xml, load failed.", "saveSlot",
+                        slot);
+        if (auto* notice = noticeMenu()) notice->showFatalError(CORRUPT_SAVE_NOTICE);
+    }
+    return doc;
+}
+
+bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot) {
+    if (!validSlot(slot)) return false;
+    const std::string store = fortCookieName(slot);
+    // The old game's bytes, kept until the new one has read back.
+    Read old = readDocument(store);
+    platform::StoreRead oldBytes;
+    if (old.doc) {
+        oldBytes = LocalStore::read(store);
+    } else {
+        Utils::log("currentFortCookie data was not XML, saving for the first time.");
+        if (old.status == StoreStatus::Corrupt) keepUnreadable(store);
+    }
+    if (!saveXml(store, doc)) return false;
+    if (loadXml(store)) return true;
+    Utils::logError("Just saved fort but new xml is null, reverting.");
+    std::string error;
+    bool restored = oldBytes.status == StoreStatus::Ok ? LocalStore::write(store, oldBytes.bytes, &error)
+                                                       : LocalStore::remove(store, &error);
+    if (!restored) cookieSaveError("Couldn't save cookie: " + error);
+    return false;
+}
+
+bool SaveManagerCookies::hasFort(int slot) {
+    return loadFort(slot, false) != nullptr;
+}
+
+std::vector<XmlDocPtr> SaveManagerCookies::loadFortList() {
+    std::vector<XmlDocPtr> list;
+    for (int slot = 0; slot < NUM_SLOTS; ++slot) {
+        XmlDocPtr doc = loadFort(slot, false);
+        if (!doc) continue;
+        pugi::xml_node synopsis = doc->document_element().child("synopsis");
+        if (!synopsis) continue;
+        auto summary = std::make_shared<pugi::xml_document>();
+        summary->append_copy(synopsis);
+        list.push_back(std::move(summary));
+    }
+    return list;
+}
+
+std::string SaveManagerCookies::loadLog() {
+    Read r = readDocument(LOG_COOKIE);
+    if (r.status == StoreStatus::NoData) {
+        Utils::log("No cookie log found.");
+        return "";
+    }
+    if (!r.doc) {
+        Utils::logError("Couldn't parse xml in log cookie");
+        return "";
+    }
+    return r.doc->document_element().child("data").text().get();
+}
+
+void SaveManagerCookies::saveLog(const std::string& text) {
+    pugi::xml_document doc;
+    doc.append_child("savelog").append_child("data").text().set(xmlSafe(text).c_str());
+    saveXml(LOG_COOKIE, doc);
+}
+
+void SaveManagerCookies::reset() {
+    g_saveErrors = 0;
+}
+
+}  // namespace haldrune

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace haldrune {
+
+using XmlDocPtr = std::shared_ptr<pugi::xml_document>;
+
+// The only code that touches the local stores: the profile, four game slots
+// (0 the autosave, 1 to 3 manual saves) and the debug log, each one XML
+// document compressed in the zlib format. It counts storage failures and
+// shows the player the first two of a run.
+class SaveManagerCookies {
+public:
+    static inline const std::string PLAYER_COOKIE = "Haldrune2_Player";
+    static inline const std::string FORT_COOKIE_PREFIX = "Haldrune2_Fort_";
+    static inline const std::string LOG_COOKIE = "Haldrune2_Log";
+    static constexpr int NUM_SLOTS = 4;
+    static inline const std::string STORAGE_ERROR_NOTICE =
+        "Error while loading/saving game. Try deleting apps to free up disk space.";
+    static inline const std::string CORRUPT_SAVE_NOTICE = "Error - your savegame is corrupt. Sorry. :(";
+    // Where an unreadable store's bytes are kept before it is written over.
+    static inline const std::string UNREADABLE_SUFFIX = "-unreadable";
+
+    // Caps on a document's size once inflated; larger ones are unreadable,
+    // and are never written.
+    static constexpr size_t MAX_PLAYER_XML_BYTES = size_t{256} << 10;
+    static constexpr size_t MAX_LOG_XML_BYTES = size_t{1} << 20;
+    static constexpr size_t MAX_FORT_XML_BYTES = size_t{64} << 20;
+
+    static XmlDocPtr loadPlayer();
+    static void savePlayer(const pugi::xml_document& doc);
+    // None for a slot that holds no readable game; with showError the
+    // player is told the save is corrupt and the game returns to the menu.
+    static XmlDocPtr loadFort(int slot, bool showError = true);
+    // Writes the game and reads it back; when that fails the slot's previous
+    // game is put back. True when the new game is in the slot.
+    static bool saveFort(const pugi::xml_document& doc, int slot);
+    static bool hasFort(int slot);
+    // The first `synopsis` element of each readable game, slots 0 to 3 in
+    // order, each as the root of a document of its own.
+    static std::vector<XmlDocPtr> loadFortList();
+    static std::string loadLog();
+    static void saveLog(const std::string& text);
+
+    // A store's document, or none (corruption is logged, absence is not).
+    static XmlDocPtr loadXml(const std::string& store);
+    // False after a failure, which is counted and reported.
+    static bool saveXml(const std::string& store, const pugi::xml_document& doc);
+    static std::string fortCookieName(int slot);
+    // Copies an unreadable store's bytes aside, so that writing a fresh
+    // document over it never loses what might still be recovered.
+    static void keepUnreadable(const std::string& store);
+    // Counts a storage failure; the first two of a run are logged and shown.
+    static void cookieSaveError(const std::optional<std::string>& message);
+    static int saveErrors();
+
+    // No failures counted (tests).
+    static void reset();
+
+private:
+    struct Read;
+    static Read readDocument(const std::string& store);
+    static bool validSlot(int slot);
+};
+
+}  // namespace haldrune
