@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "haldrune/Config.h"
+#include "haldrune/game/LogManager.h"
+#include "haldrune/game/SaveManagerCookies.h"
 #include "haldrune/gui/VanticBitmap.h"
 #include "haldrune/gui/VanticButton.h"
 #include "platform/clip.h"
@@ -114,11 +116,36 @@ void Utils::addEntry(std::string entry) {
     log.insert(0, entry);
     if (platform::utf8Length(log) > LOG_LIMIT) log.resize(prefixBytes(log, LOG_KEEP));
     if (auto field = Config::debugTextField.lock()) field->setText(log);
+    if (Config::AUTOSEND_ERROR_REPORTS || Config::LOG_TO_COOKIES) {
+        // Storing the log may itself log; that entry is not stored again.
+        static bool storing = false;
+        if (storing) return;
+        storing = true;
+        try {
+            SaveManagerCookies::saveLog(log);
+        } catch (...) {
+        }
+        storing = false;
+    }
 }
 
 void Utils::errorEntry(const std::string& text) {
     // No call trace: the platform gives none for C++ code.
     addEntry(text + "\n");
+    static bool reporting = false;
+    if (reporting) return;
+    reporting = true;
+    try {
+        std::string name;
+        for (char c : text)
+            if (c != '\'') name += c;
+        std::string version;
+        for (char c : Config::VERSION)
+            if (c != '.') version += c;
+        LogManager::CustomMetric(name, "errorV" + version);
+    } catch (...) {
+    }
+    reporting = false;
 }
 
 // ---- deferred calls -------------------------------------------------------------------------
@@ -616,14 +643,17 @@ void Utils::setButtonText(const DisplayObjectPtr& button, const std::string& tex
 
 // ---- links ------------------------------------------------------------------------------------------
 
-void Utils::openUrl(const std::string& url, const std::optional<std::string>&,
-                    const std::optional<std::string>&, const std::string&) {
+void Utils::openUrl(const std::string& url, const std::optional<std::string>& urlName,
+                    const std::optional<std::string>& urlGroup, const std::string& target) {
     if (url.empty()) {
         logError("Can't open a null url");
         return;
     }
-    // With analytics off, the system browser opens the link; only http and
-    // https are accepted, and never through a shell.
+    // With analytics on the link is opened as a tracked one; otherwise the
+    // system browser opens it. Only http and https, and never through a shell.
+    if (LogManager::enabled()) {
+        if (LogManager::openLink(url, deNull(urlName), deNull(urlGroup), target)) return;
+    }
     if (!platform::openUrl(url)) logError("Couldn't open url: " + url);
 }
 

@@ -88,7 +88,8 @@ std::string difficultyJson() {
     };
     std::string out = "{\n";
     for (size_t i = 0; i < fields.size(); ++i)
-        out += "  " + jsonText(fields[i].first) + ": " + fields[i].second + (i + 1 < fields.size() ? ",\n" : "\n");
+        out += "  " + jsonText(fields[i].first) + ": " + fields[i].second +
+               (i + 1 < fields.size() ? ",\n" : "\n");
     return out + "}\n";
 }
 
@@ -107,11 +108,13 @@ void registerGameCommands(Driver& driver) {
             for (size_t i = 0; i + 1 < a.size(); ++i)
                 wanted += (i ? " " : "") + lowerCase(a[i]);
             const auto& all = DifficultyManager::DIFFICULTIES;
-            auto d = std::find_if(all.begin(), all.end(), [&](const std::string& x) { return lowerCase(x) == wanted; });
+            auto d = std::find_if(all.begin(), all.end(),
+                                  [&](const std::string& x) { return lowerCase(x) == wanted; });
             const auto& sizes = DifficultyManager::MAPSIZES;
             const std::string size = lowerCase(a.back());
             if (d == all.end() || std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
-                out << "error: the difficulty is one of Pretty Easy, Kind of Tough, Challenging, Seriously Hard, "
+                out << "error: the difficulty is one of Pretty Easy, Kind of Tough, Challenging, Seriously "
+                       "Hard, "
                        "Impossible and the map size one of small, typical, big, huge\n";
                 return false;
             }

@@ -50,7 +50,8 @@ public:
     std::filesystem::path fresh() {
         std::error_code ec;
         if (root_.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path(ec) / "haldrune-test-XXXXXX").string();
+            std::string pattern =
+                (std::filesystem::temp_directory_path(ec) / "haldrune-test-XXXXXX").string();
             if (::mkdtemp(pattern.data())) root_ = pattern;
         }
         std::filesystem::remove_all(root_ / "data", ec);

@@ -42,7 +42,8 @@ public:
         calls.push_back("score " + d + " " + std::to_string(score) + " " + ending);
     }
     void achieve(const std::string& id, double percent, bool resend) override {
-        calls.push_back("achieve " + id + " " + std::to_string(static_cast<int>(percent)) + (resend ? " resend" : ""));
+        calls.push_back("achieve " + id + " " + std::to_string(static_cast<int>(percent)) +
+                        (resend ? " resend" : ""));
     }
     void showLeaderboard(const std::string& board) override { calls.push_back("board " + board); }
     std::string playerAlias() const override { return "Ines"; }
@@ -129,7 +130,8 @@ TEST_F(AchievementsTest, AchievementsReachTheServiceOnlyWhileConnected) {
     GCM::achieve(GCM::FOUND_WEAPON);
     GCM::achieve(GCM::SHOT_TURRET, 50, true);
     GCM::submitDaily();
-    EXPECT_EQ(fake->calls, (std::vector<std::string>{"achieve foundWeapon 100", "achieve shotTurret 50 resend", "daily"}));
+    EXPECT_EQ(fake->calls,
+              (std::vector<std::string>{"achieve foundWeapon 100", "achieve shotTurret 50 resend", "daily"}));
     EXPECT_EQ(GCM::playerAlias(), "Ines");
     // Passing them on never changes the profile.
     EXPECT_EQ(Player::getAchievement(GCM::FOUND_WEAPON), Player::ACHIEVEMENT_NOT_EARNED);
@@ -145,7 +147,8 @@ TEST_F(AchievementsTest, TheProfileSendsItsAchievementsAgain) {
     EXPECT_TRUE(logHas("Awarding pending achievement leaderDies"));
     fake->calls.clear();
     Player::sendAllAchievements();
-    EXPECT_EQ(fake->calls, (std::vector<std::string>{"achieve wonCure 100 resend", "achieve leaderDies 100 resend"}));
+    EXPECT_EQ(fake->calls,
+              (std::vector<std::string>{"achieve wonCure 100 resend", "achieve leaderDies 100 resend"}));
     EXPECT_TRUE(logHas("Player re-awarding all achievements."));
     EXPECT_TRUE(logHas("Re-awarding achievement wonCure"));
     EXPECT_EQ(Player::getAchievement(GCM::LEADER_DIES), Player::ACHIEVEMENT_PENDING);
@@ -163,8 +166,9 @@ TEST_F(AchievementsTest, ScoresAndViewsConnectFirstAndRetryOnce) {
     GCM::reportFinalScore("Impossible", 1234, "cure");
     GCM::showLeaderboard();
     EXPECT_EQ(fake->calls, (std::vector<std::string>{"connect shown", "connect shown"}));
-    EXPECT_EQ(Config::debugTextString, "Still not connected after connecting to GameCenter.\n"
-                                       "Still not connected after connecting to GameCenter.\n");
+    EXPECT_EQ(Config::debugTextString,
+              "Still not connected after connecting to GameCenter.\n"
+              "Still not connected after connecting to GameCenter.\n");
 
     fake->calls.clear();
     fake->connected = true;

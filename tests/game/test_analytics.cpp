@@ -34,7 +34,8 @@ public:
         calls.push_back("custom " + name);
     }
     void setEnabled(bool on) override { calls.push_back(on ? "on" : "off"); }
-    bool openLink(const std::string& url, const std::string&, const std::string&, bool, const std::string&) override {
+    bool openLink(const std::string& url, const std::string&, const std::string&, bool,
+                  const std::string&) override {
         calls.push_back("link " + url);
         return true;
     }
@@ -87,7 +88,8 @@ protected:
 TEST_F(AnalyticsTest, SwitchedOffNothingReachesTheClient) {
     startFort(25);
     LogManager::init();
-    EXPECT_EQ(Config::debugTextString, "Not initializing analytics logging.\nAnalytics logging disabled in config.\n");
+    EXPECT_EQ(Config::debugTextString,
+              "Not initializing analytics logging.\nAnalytics logging disabled in config.\n");
     EXPECT_FALSE(LogManager::enabled());
     everyEvent();
     LogManager::setEnabled(true);  // the configuration still wins
@@ -113,7 +115,8 @@ TEST_F(AnalyticsTest, SwitchedOnTheEventsCarryTheLevel) {
     LogManager::gameGuid = "0123456789abcdef";
     LogManager::apiKey = "fedcba9876543210fedcba98765432";
     LogManager::init();
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"view 123 0123456789abcdef fedcba9876543210fedcba98765432"}));
+    EXPECT_EQ(client->calls,
+              (std::vector<std::string>{"view 123 0123456789abcdef fedcba9876543210fedcba98765432"}));
     EXPECT_FALSE(logHas("fedcba98"));  // identifiers are never logged
     client->calls.clear();
 
@@ -128,10 +131,10 @@ TEST_F(AnalyticsTest, SwitchedOnTheEventsCarryTheLevel) {
     LogManager::win(false, 3);
     LogManager::Play();
     EXPECT_TRUE(LogManager::openLink("https://example.invalid/", "credits", "links"));
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"counter day1000 2-2", "counter won 2-2", "counter firstWin 2-2",
-                                                       "average firstWinDay 2-2 40", "counter won 2-2",
-                                                       "average extraWinDay 2-2 40", "play",
-                                                       "link https://example.invalid/"}));
+    EXPECT_EQ(client->calls, (std::vector<std::string>{"counter day1000 2-2", "counter won 2-2",
+                                                       "counter firstWin 2-2", "average firstWinDay 2-2 40",
+                                                       "counter won 2-2", "average extraWinDay 2-2 40",
+                                                       "play", "link https://example.invalid/"}));
 }
 
 TEST_F(AnalyticsTest, TheFifthFailedRequestSwitchesTheFrontOff) {
@@ -151,7 +154,8 @@ TEST_F(AnalyticsTest, AutomaticReportsGoNowhereWithoutAnAddress) {
     LogManager::init();
     EXPECT_TRUE(posted.empty());
     // The not-sent line went with the emptied log; the analytics lines follow.
-    EXPECT_EQ(Config::debugTextString, "Not initializing analytics logging.\nAnalytics logging disabled in config.\n");
+    EXPECT_EQ(Config::debugTextString,
+              "Not initializing analytics logging.\nAnalytics logging disabled in config.\n");
     LogManager::sendExitReport();
     EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(logHas("Error report not sent: no error-report address is set."));
@@ -163,6 +167,8 @@ TEST_F(AnalyticsTest, AtStartUpThePreviousRunsLogIsSent) {
     SaveManager::loadPlayer();
     Player::setStat(Player::STAT_LAST_SEASON, "winter");
     Config::debugTextString.clear();
+    // Every entry so far went to the log store too; start from an empty one.
+    SaveManagerCookies::saveLog("");
 
     // An empty log store still gives a report, whose log is the length line.
     LogManager::init();
@@ -172,7 +178,8 @@ TEST_F(AnalyticsTest, AtStartUpThePreviousRunsLogIsSent) {
     EXPECT_NE(field(0, "Info").find("Email: " + LogManager::START_REPORT_LABEL +
                                     "\nDetails: Auto-log of previous game on Haldrune start."),
               std::string::npos);
-    EXPECT_NE(field(0, "Haldrune2_Player").find("<stat_lastSeason>winter</stat_lastSeason>"), std::string::npos);
+    EXPECT_NE(field(0, "Haldrune2_Player").find("<stat_lastSeason>winter</stat_lastSeason>"),
+              std::string::npos);
     EXPECT_EQ(field(0, "Haldrune2_Fort_0"), "(absent)");
     EXPECT_FALSE(logHas("loaded log data"));  // emptied after sending
 

@@ -24,10 +24,18 @@ TEST_F(EquipmentTest, FindWeightsFollowTheSquaresKind) {
         MapSquareTypePtr where;
         double sum;
     } cases[] = {
-        {MapSquareType::hospital, 207},    {MapSquareType::warehouse, 203},   {MapSquareType::police, 254},
-        {MapSquareType::bar, 224},         {MapSquareType::mall, 273},        {MapSquareType::mallDefenses, 273},
-        {MapSquareType::allmartDefenses, 273}, {MapSquareType::motel, 266},   {MapSquareType::mcnoodles, 186},
-        {MapSquareType::farmTall, 257},    {MapSquareType::airportBroken, 166}, {MapSquareType::field, 166},
+        {MapSquareType::hospital, 207},
+        {MapSquareType::warehouse, 203},
+        {MapSquareType::police, 254},
+        {MapSquareType::bar, 224},
+        {MapSquareType::mall, 273},
+        {MapSquareType::mallDefenses, 273},
+        {MapSquareType::allmartDefenses, 273},
+        {MapSquareType::motel, 266},
+        {MapSquareType::mcnoodles, 186},
+        {MapSquareType::farmTall, 257},
+        {MapSquareType::airportBroken, 166},
+        {MapSquareType::field, 166},
     };
     for (auto& c : cases)
         EXPECT_DOUBLE_EQ(totalWeight(c.where), c.sum) << c.where->typeName;

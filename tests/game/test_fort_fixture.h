@@ -45,7 +45,7 @@ protected:
     QuenloManager& roster() { return *Context::quenloManager; }
 
     MapSquarePtr square(int x, int y, const MapSquareTypePtr& type, bool fortified = false, int zombies = 0) {
-        auto sq = MapSquare::make(x, y, type, true, zombies, 0, 0, 0, fortified);
+        auto sq = MapSquare::make(x, y, type, true, zombies, 0, 0, 0, fortified, fortified);
         Context::map->addSquare(sq);
         return sq;
     }
@@ -59,8 +59,8 @@ protected:
 
     QuenloPtr survivor(const std::vector<std::pair<std::string, int>>& skills = {}, bool male = true,
                        const std::string& name = "Test Survivor") {
-        auto q = std::make_shared<Quenlo>(name, male, 0, 0, std::nullopt, false, "faceround", "hairbuzz", "none",
-                                          "survivor", std::nullopt);
+        auto q = std::make_shared<Quenlo>(name, male, 0, 0, std::nullopt, false, "faceround", "hairbuzz",
+                                          "none", "survivor", std::nullopt);
         for (auto& [skill, value] : skills)
             q->adjustSkill(skill, value);
         roster().addQuenlo(q);

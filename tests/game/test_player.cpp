@@ -51,7 +51,9 @@ protected:
         testkit::resetGameState();
         LocalStore::setDataDirectory(root_);
     }
-    fs::path storeFile(const std::string& name = SaveManagerCookies::PLAYER_COOKIE) const { return root_ / name; }
+    fs::path storeFile(const std::string& name = SaveManagerCookies::PLAYER_COOKIE) const {
+        return root_ / name;
+    }
     Bytes fileBytes(const std::string& name = SaveManagerCookies::PLAYER_COOKIE) const {
         std::ifstream in(storeFile(name), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -154,8 +156,8 @@ TEST_F(PlayerTest, TheProfileSurvivesAFreshStart) {
 
 TEST_F(PlayerTest, NoUserNameIsWrittenAsNullAndReadBackAsNone) {
     SaveManager::loadPlayer();
-    for (const std::optional<std::string>& name : {std::optional<std::string>{}, std::optional<std::string>{"null"},
-                                                   std::optional<std::string>{""}}) {
+    for (const std::optional<std::string>& name :
+         {std::optional<std::string>{}, std::optional<std::string>{"null"}, std::optional<std::string>{""}}) {
         Player::setUsername(name);
         EXPECT_STREQ(storedDocument().child("data").child("username").text().get(), "null");
         restart();
@@ -206,7 +208,8 @@ TEST_F(PlayerTest, OtherToolsCanReadTheStore) {
     const std::string script =
         "import sys, zlib, xml.etree.ElementTree as ET\n"
         "root = ET.fromstring(zlib.decompress(open(sys.argv[1], 'rb').read()))\n"
-        "print(root.tag, root.find('username').text, root.find('stat_lastDifficulty').text, len(list(root)))\n";
+        "print(root.tag, root.find('username').text, root.find('stat_lastDifficulty').text, "
+        "len(list(root)))\n";
     const fs::path scriptFile = root_ / "read.py";
     std::ofstream(scriptFile) << script;
     const std::string command =
@@ -230,8 +233,8 @@ TEST_F(PlayerTest, ElementsReadAsTheProfileSays) {
         {"no music element", "<sound>1</sound>", true, false, true, true},
         {"an empty music element", "<music/><showAttack>0</showAttack>", true, false, false, false},
         {"music on, no showAttack", "<music>1</music>", false, true, false, true},
-        {"only 1 is on, only 0 is off", "<music>true</music><sound> 1</sound><showAttack>no</showAttack>", false,
-         false, false, true},
+        {"only 1 is on, only 0 is off", "<music>true</music><sound> 1</sound><showAttack>no</showAttack>",
+         false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,14 +248,16 @@ TEST_F(PlayerTest, ElementsReadAsTheProfileSays) {
     }
     // A declared entity is never expanded: the text stays as written.
     restart();
-    writeStore(zlibOf("<!DOCTYPE data [<!ENTITY a \"aaaaaaaaaa\">]><data><music>1</music>"
-                      "<username>&a;&a;</username></data>"));
+    writeStore(
+        zlibOf("<!DOCTYPE data [<!ENTITY a \"aaaaaaaaaa\">]><data><music>1</music>"
+               "<username>&a;&a;</username></data>"));
     SaveManager::loadPlayer();
     EXPECT_EQ(Player::username(), "&a;&a;");
 }
 
 TEST_F(PlayerTest, LoadingWritesNothingBack) {
-    const Bytes stored = zlibOf("<data><music>1</music><stat_smallerBuildings>1</stat_smallerBuildings></data>");
+    const Bytes stored =
+        zlibOf("<data><music>1</music><stat_smallerBuildings>1</stat_smallerBuildings></data>");
     writeStore(stored);
     int writes = 0;
     LocalStore::setWriteStepHook([&](platform::StoreWriteStep s) {
@@ -305,11 +310,12 @@ TEST_F(PlayerTest, BadStoresLoadTheDefaults) {
         {"two roots", zlibOf("<data/><data/>"), "not an XML document"},
         {"over the inflated cap", zlibOf("<data><username>" + bomb + "</username></data>"),
          "playerCookie data could not be loaded in loadPlayer"},
-        {"the wrong root", zlibOf("<fort><music>0</music></fort>"), "Player data holds the root element <fort>"},
+        {"the wrong root", zlibOf("<fort><music>0</music></fort>"),
+         "Player data holds the root element <fort>"},
         {"an unknown element", zlibOf("<data><music>0</music><stat_gold>9</stat_gold></data>"),
          "Player data holds an unknown element <stat_gold>"},
-        {"an oversized element", zlibOf("<data><music>0</music><username>" + std::string(5000, 'x') +
-                                        "</username></data>"),
+        {"an oversized element",
+         zlibOf("<data><music>0</music><username>" + std::string(5000, 'x') + "</username></data>"),
          "Player data holds an oversized element <username>"},
     };
     for (const auto& c : cases) {
@@ -322,7 +328,8 @@ TEST_F(PlayerTest, BadStoresLoadTheDefaults) {
         EXPECT_TRUE(logHas("No player data loaded, using defaults"));
         // Reading changed nothing; the bytes are also kept aside.
         EXPECT_EQ(fileBytes(), c.bytes);
-        EXPECT_EQ(fileBytes(SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX), c.bytes);
+        EXPECT_EQ(fileBytes(SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX),
+                  c.bytes);
         // The log never holds the raw bytes.
         EXPECT_LT(Config::debugTextString.size(), 2000u);
         // The next save writes a fresh, readable profile.
@@ -331,7 +338,8 @@ TEST_F(PlayerTest, BadStoresLoadTheDefaults) {
         SaveManager::loadPlayer();
         EXPECT_EQ(Player::getStat(Player::STAT_LAST_SEASON), "spring");
         EXPECT_FALSE(Player::firstPlay());
-        EXPECT_EQ(fileBytes(SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX), c.bytes);
+        EXPECT_EQ(fileBytes(SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX),
+                  c.bytes);
     }
 }
 
@@ -342,7 +350,8 @@ TEST_F(PlayerTest, AnEmptyProfileIsAFirstRun) {
         SaveManager::loadPlayer();
         expectDefaults();
         EXPECT_TRUE(logHas("No player data loaded, using defaults"));
-        EXPECT_FALSE(fs::exists(storeFile(SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX)));
+        EXPECT_FALSE(
+            fs::exists(storeFile(SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX)));
     }
 }
 
@@ -353,10 +362,17 @@ TEST_F(PlayerTest, StatsReadAsNumbersAndTexts) {
         int64_t number;
         bool isZero, isOne;
     } cases[] = {
-        {"1", 1, false, true},      {"0", 0, true, false},         {" 1 ", 1, false, true},
-        {"1.0", 1, false, true},    {"abc", 0, false, false},      {"", 0, false, false},
-        {"-7", -7, false, false},   {"NaN", 0, false, false},      {"1e400", 0, false, false},
-        {"0x10", 0, false, false},  {"99999999999999999999999", 9000000000000000000, false, false},
+        {"1", 1, false, true},
+        {"0", 0, true, false},
+        {" 1 ", 1, false, true},
+        {"1.0", 1, false, true},
+        {"abc", 0, false, false},
+        {"", 0, false, false},
+        {"-7", -7, false, false},
+        {"NaN", 0, false, false},
+        {"1e400", 0, false, false},
+        {"0x10", 0, false, false},
+        {"99999999999999999999999", 9000000000000000000, false, false},
     };
     for (const auto& c : cases) {
         Player::setStat(Player::STAT_CUMULATIVE_ZOMBIES_KILLED, c.text);

@@ -125,9 +125,9 @@ TEST_F(QuenloTest, ComputedSkillsAddItemAndStoryBonusesAndClamp) {
 }
 
 TEST_F(QuenloTest, DiminishingPowerFollowsItsTable) {
-    std::pair<int, int> table[] = {{0, 0},   {1, 1},   {2, 1},   {3, 2},   {5, 3},   {10, 6},   {15, 8},  {20, 11},
-                                   {30, 15}, {40, 18}, {50, 21}, {60, 23}, {70, 25}, {80, 27}, {90, 29}, {100, 30},
-                                   {150, 30}, {-4, 0}};
+    std::pair<int, int> table[] = {{0, 0},   {1, 1},   {2, 1},   {3, 2},    {5, 3},    {10, 6},
+                                   {15, 8},  {20, 11}, {30, 15}, {40, 18},  {50, 21},  {60, 23},
+                                   {70, 25}, {80, 27}, {90, 29}, {100, 30}, {150, 30}, {-4, 0}};
     for (auto [value, power] : table)
         EXPECT_EQ(Quenlo::getDiminishingPower(value), power) << value;
 }
@@ -215,7 +215,8 @@ TEST_F(QuenloTest, MissionCancelledTextsFollowWhyHeLeft) {
     EXPECT_EQ(busy->type, Result::TYPE_MISSION);
     EXPECT_EQ(busy->mentionedQuenlo(), q);
     EXPECT_EQ(busy->square(), park);
-    EXPECT_EQ(busy->possibleText[0], "Hex was the only one scavenging for food, so that's cancelled for now.");
+    EXPECT_EQ(busy->possibleText[0],
+              "Hex was the only one scavenging for food, so that's cancelled for now.");
     EXPECT_NE(busy->possibleText[1].find("at the park, and she's busy"), std::string::npos);
 
     EXPECT_EQ(q->missionCancelledReport(onPark, true)->possibleText.size(), 2u);
@@ -232,8 +233,8 @@ TEST_F(QuenloTest, IdsComeFromTheFortExceptForTheFirstLeader) {
     EXPECT_EQ(survivor()->quenloId, 3);
     EXPECT_EQ(fort().maxQuenloId, 3);
     Context::fort.reset();
-    auto leader = std::make_shared<Quenlo>("Ada Vale", false, 0, 0, nullopt, false, "f", "h", "none", "leader",
-                                           Quenlo::NPC_MAIN_LEADER);
+    auto leader = std::make_shared<Quenlo>("Ada Vale", false, 0, 0, nullopt, false, "f", "h", "none",
+                                           "leader", Quenlo::NPC_MAIN_LEADER);
     EXPECT_EQ(leader->quenloId, 1);
     auto loaded = std::make_shared<Quenlo>("Bo Vale", true, 4, 17, Opt("Bitten"), true, "f", "h", "none",
                                            "survivor", nullopt);

@@ -82,12 +82,13 @@ TEST_F(RosterTest, NameTablesHaveTheirSizes) {
 // (which reorder the same parts) included.
 TEST_F(RosterTest, EveryNameTheTablesCanMakeFitsIn25Characters) {
     std::vector<const Names*> firsts = {
-        &QuenloManager::MALE_FIRST_NAMES,          &QuenloManager::FEMALE_FIRST_NAMES,
-        &QuenloManager::MALE_LEADER_FIRST_NAMES,   &QuenloManager::FEMALE_LEADER_FIRST_NAMES,
-        &QuenloManager::MALE_SOLDIER_FIRST_NAMES,  &QuenloManager::FEMALE_SOLDIER_FIRST_NAMES,
+        &QuenloManager::MALE_FIRST_NAMES,           &QuenloManager::FEMALE_FIRST_NAMES,
+        &QuenloManager::MALE_LEADER_FIRST_NAMES,    &QuenloManager::FEMALE_LEADER_FIRST_NAMES,
+        &QuenloManager::MALE_SOLDIER_FIRST_NAMES,   &QuenloManager::FEMALE_SOLDIER_FIRST_NAMES,
         &QuenloManager::MALE_SCIENTIST_FIRST_NAMES, &QuenloManager::FEMALE_SCIENTIST_FIRST_NAMES};
     std::vector<const Names*> nicks = {&QuenloManager::NICK_NAMES, &QuenloManager::SOLDIER_NICK_NAMES,
-                                       &QuenloManager::SCIENTIST_NICK_NAMES, &QuenloManager::EYELESS_NICK_NAMES};
+                                       &QuenloManager::SCIENTIST_NICK_NAMES,
+                                       &QuenloManager::EYELESS_NICK_NAMES};
     std::vector<const Names*> lasts = {&QuenloManager::LAST_NAMES};
     std::string f = longest(firsts), n = longest(nicks), l = longest(lasts);
     auto fits = [](const std::string& name) {
@@ -188,16 +189,19 @@ struct NameRules {
                 nick = false;
             }
             std::optional<std::string> n, f, l;
-            if (nick) n = soldier && chance(1, 3)   ? pick(QM::SOLDIER_NICK_NAMES)
-                          : science && chance(1, 3) ? pick(QM::SCIENTIST_NICK_NAMES)
-                                                    : pick(QM::NICK_NAMES);
+            if (nick)
+                n = soldier && chance(1, 3)   ? pick(QM::SOLDIER_NICK_NAMES)
+                    : science && chance(1, 3) ? pick(QM::SCIENTIST_NICK_NAMES)
+                                              : pick(QM::NICK_NAMES);
             if (first) {
                 if (leading && chance(1, 3))
                     f = pick(male ? QM::MALE_LEADER_FIRST_NAMES : QM::FEMALE_LEADER_FIRST_NAMES), last = true;
                 else if (soldier && chance(1, 3))
-                    f = pick(male ? QM::MALE_SOLDIER_FIRST_NAMES : QM::FEMALE_SOLDIER_FIRST_NAMES), last = true;
+                    f = pick(male ? QM::MALE_SOLDIER_FIRST_NAMES : QM::FEMALE_SOLDIER_FIRST_NAMES),
+                    last = true;
                 else if (science && chance(1, 3))
-                    f = pick(male ? QM::MALE_SCIENTIST_FIRST_NAMES : QM::FEMALE_SCIENTIST_FIRST_NAMES), last = true;
+                    f = pick(male ? QM::MALE_SCIENTIST_FIRST_NAMES : QM::FEMALE_SCIENTIST_FIRST_NAMES),
+                    last = true;
                 else
                     f = pick(male ? QM::MALE_FIRST_NAMES : QM::FEMALE_FIRST_NAMES);
             }
@@ -221,7 +225,8 @@ TEST_F(RosterTest, RandomNamesTakeTheirDrawsInOrder) {
     for (const char* skill : {"Leading", "Soldiering", "Scavenging", "Building", "Science", "none"})
         for (bool male : {true, false})
             for (uint32_t seed = 1; seed <= 60; ++seed) {
-                SCOPED_TRACE(std::string(skill) + (male ? " man, seed " : " woman, seed ") + std::to_string(seed));
+                SCOPED_TRACE(std::string(skill) + (male ? " man, seed " : " woman, seed ") +
+                             std::to_string(seed));
                 NameRules rules{drawsAt(seed, 400)};
                 std::string expected = rules.name(skill, male);
                 std::string name;
@@ -231,10 +236,10 @@ TEST_F(RosterTest, RandomNamesTakeTheirDrawsInOrder) {
 }
 
 TEST_F(RosterTest, AFifthNameIsTakenWhenEveryPartIsInUse) {
-    for (auto* list : {&QuenloManager::MALE_FIRST_NAMES, &QuenloManager::FEMALE_FIRST_NAMES,
-                       &QuenloManager::NICK_NAMES, &QuenloManager::SOLDIER_NICK_NAMES,
-                       &QuenloManager::SCIENTIST_NICK_NAMES, &QuenloManager::LAST_NAMES,
-                       &QuenloManager::TITLE_NAMES})
+    for (auto* list :
+         {&QuenloManager::MALE_FIRST_NAMES, &QuenloManager::FEMALE_FIRST_NAMES, &QuenloManager::NICK_NAMES,
+          &QuenloManager::SOLDIER_NICK_NAMES, &QuenloManager::SCIENTIST_NICK_NAMES,
+          &QuenloManager::LAST_NAMES, &QuenloManager::TITLE_NAMES})
         for (auto& part : *list) {
             auto q = survivor();
             q->firstName = part;
@@ -437,9 +442,9 @@ TEST_F(RosterTest, AnInjuryIsRecordedAndTheMissionLeftAsInjured) {
 
     // Injured already, and the story roles that are never injured.
     EXPECT_FALSE(QuenloManager::maybeInjureQuenlo(q, 0, nullptr, true));
-    for (const std::string& role : {Quenlo::NPC_SELFISH_DISCOVERER, Quenlo::NPC_SELFISH_BLACKMAILER,
-                                    Quenlo::NPC_CURE_SCIENTIST, Quenlo::NPC_CURE_ASSISTANT,
-                                    Quenlo::NPC_EMBRACE_WRITER}) {
+    for (const std::string& role :
+         {Quenlo::NPC_SELFISH_DISCOVERER, Quenlo::NPC_SELFISH_BLACKMAILER, Quenlo::NPC_CURE_SCIENTIST,
+          Quenlo::NPC_CURE_ASSISTANT, Quenlo::NPC_EMBRACE_WRITER}) {
         auto npc = survivor();
         npc->npcValue = role;
         EXPECT_FALSE(QuenloManager::maybeInjureQuenlo(npc, 0, nullptr, true)) << role;
@@ -487,7 +492,8 @@ TEST_F(RosterTest, TheMostSeniorSpeaksForAGroup) {
     auto expert = survivor({{"Science", 100}, {"Building", 80}});
     auto writer = survivor({{"Science", 100}});
     writer->npcValue = Quenlo::NPC_EMBRACE_WRITER;
-    auto a = survivor({{"Building", 21}}), b = survivor({{"Building", 20}}), hurt = survivor({{"Science", 100}});
+    auto a = survivor({{"Building", 21}}), b = survivor({{"Building", 20}}),
+         hurt = survivor({{"Science", 100}});
     startMission<MissionRecovery>(home, {hurt});
 
     EXPECT_EQ(QuenloManager::findSeniorQuenlo({expert, leader}), leader);  // 5 + 100 against 90
@@ -504,7 +510,8 @@ TEST_F(RosterTest, TheMostSeniorSpeaksForAGroup) {
 
 TEST_F(RosterTest, DefenceAndKillPowerAreWholeThirds) {
     auto three = [&](int soldiering) {
-        return std::vector<QuenloPtr>{survivor({{"Soldiering", soldiering}}), survivor({{"Soldiering", soldiering}}),
+        return std::vector<QuenloPtr>{survivor({{"Soldiering", soldiering}}),
+                                      survivor({{"Soldiering", soldiering}}),
                                       survivor({{"Soldiering", soldiering}})};
     };
     // Power 5 each: 3 x (5 + 10/3) is 25 exactly, 3 x (2 + 10/3) is 16.
@@ -532,7 +539,8 @@ TEST_F(RosterTest, DefenceAndKillPowerAreWholeThirds) {
 TEST_F(RosterTest, BuildersSaveDaysBySteps) {
     std::pair<int, int> table[] = {{9, 0}, {10, 1}, {29, 1}, {30, 2}, {69, 2}, {70, 3}, {109, 3}, {110, 4}};
     for (auto [building, saved] : table) {
-        auto a = survivor({{"Building", building / 2}}), b = survivor({{"Building", building - building / 2}});
+        auto a = survivor({{"Building", building / 2}}),
+             b = survivor({{"Building", building - building / 2}});
         EXPECT_EQ(QuenloManager::getBuildDaysMinus({a, b}), saved) << building;
     }
 }
@@ -559,7 +567,8 @@ TEST_F(RosterTest, GroupsHousingAndNameLists) {
     EXPECT_EQ(QuenloManager::listQuenloNames({}), "");
     EXPECT_EQ(QuenloManager::listQuenloNames({leaderA}), "Ada Vale");
     EXPECT_EQ(QuenloManager::listQuenloNames({leaderA, soldier}), "Ada Vale and Bo \"Hex\" Roan");
-    EXPECT_EQ(QuenloManager::listQuenloNames({leaderA, soldier, nobody}), "Ada Vale, Bo \"Hex\" Roan, and Cal Orr");
+    EXPECT_EQ(QuenloManager::listQuenloNames({leaderA, soldier, nobody}),
+              "Ada Vale, Bo \"Hex\" Roan, and Cal Orr");
     EXPECT_EQ(roster().getNpc(Quenlo::NPC_MAIN_LEADER), nullptr);
     nobody->npcValue = Quenlo::NPC_MAIN_LEADER;
     roster().killQuenlo(nobody, "Old age");

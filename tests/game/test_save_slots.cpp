@@ -63,8 +63,8 @@ TEST_F(SaveSlotsTest, SlotsHoldTheirGames) {
     EXPECT_FALSE(SMC::hasFort(0));
     EXPECT_TRUE(SMC::loadFortList().empty());
     ASSERT_TRUE(SMC::saveFort(gameDocument("Dunmere", 4), 0));
-    EXPECT_TRUE(Config::debugTextString.find("currentFortCookie data was not XML, saving for the first time.") !=
-                std::string::npos);
+    EXPECT_TRUE(Config::debugTextString.find(
+                    "currentFortCookie data was not XML, saving for the first time.") != std::string::npos);
     ASSERT_TRUE(SMC::saveFort(gameDocument("Ostrava", 12), 2));
     ASSERT_TRUE(SMC::saveFort(gameDocument("Dunmere", 5), 0));  // replaces the autosave
 
@@ -147,7 +147,8 @@ TEST_F(SaveSlotsTest, ASaveThatDoesNotReadBackIsReverted) {
     corruptAfterRename("Haldrune2_Fort_2");
     EXPECT_FALSE(SMC::saveFort(gameDocument("After", 8), 2));
     LocalStore::setWriteStepHook(nullptr);
-    EXPECT_NE(Config::debugTextString.find("Just saved fort but new xml is null, reverting."), std::string::npos);
+    EXPECT_NE(Config::debugTextString.find("Just saved fort but new xml is null, reverting."),
+              std::string::npos);
     EXPECT_EQ(readFile("Haldrune2_Fort_2"), before);
     EXPECT_EQ(cityOf(SMC::loadFort(2)), "Before");
 

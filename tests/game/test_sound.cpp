@@ -70,8 +70,9 @@ protected:
 TEST_F(SoundTest, TheFirstRunPlaysTheListInOrderFromItsSecondTrack) {
     MusicPlayer::startMusic();
     runFor(5600);
-    const std::vector<std::string> expected{"SndSundown2",     "SndNotesFromTheField1", "SndNotesFromTheField2",
-                                            "SndFrequencyLog", "SndSundown1",           "SndSundown2"};
+    const std::vector<std::string> expected{"SndSundown2",           "SndNotesFromTheField1",
+                                            "SndNotesFromTheField2", "SndFrequencyLog",
+                                            "SndSundown1",           "SndSundown2"};
     ASSERT_EQ(startedNames(), expected);
     // Each track starts on the frame its predecessor ended.
     const auto& started = backend->started();
@@ -149,7 +150,8 @@ TEST_F(SoundTest, WhenNoTrackPlaysTheChainStopsAfterOneRound) {
     harness.step(300);
     EXPECT_TRUE(backend->started().empty());
     size_t lookups = 0;
-    for (size_t p = Config::debugTextString.find("Could not get class for music filename "); p != std::string::npos;
+    for (size_t p = Config::debugTextString.find("Could not get class for music filename ");
+         p != std::string::npos;
          p = Config::debugTextString.find("Could not get class for music filename ", p + 1))
         ++lookups;
     EXPECT_EQ(lookups, 5u);  // one round, one frame apart, then silence
@@ -275,7 +277,8 @@ TEST(SoundStartUp, TheMusicStartsWithTheGame) {
     testkit::Harness h;
     h.startGame();
     h.step(12);
-    if (!Player::doneLoading()) GTEST_SKIP() << "start-up did not reach the profile: " << Config::debugTextString;
+    if (!Player::doneLoading())
+        GTEST_SKIP() << "start-up did not reach the profile: " << Config::debugTextString;
     EXPECT_EQ(MusicPlayer::currentSong(), "SndSundown2");
     EXPECT_TRUE(platform::Sound::hasAsset("SndClick"));
     EXPECT_EQ(platform::Sound::activeChannels(), 1u);

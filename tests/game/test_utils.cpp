@@ -6,6 +6,8 @@
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
+#include "haldrune/game/SaveManagerCookies.h"
+#include "platform/local_store.h"
 #include "platform/container.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -178,6 +180,16 @@ TEST_F(UtilsTest, LogIsNewestFirstAndBounded) {
     Utils::log(std::string(4000, 'z'));
     EXPECT_EQ(platform::utf8Length(Config::debugTextString), 5000u);
     EXPECT_EQ(Config::debugTextString.back(), '\xA9');
+}
+
+TEST_F(UtilsTest, TheLogGoesToItsStoreOnlyWithTheTestSwitches) {
+    platform::LocalStore::setDataDirectory(::testing::TempDir() + "/utils-log-store");
+    SaveManagerCookies::saveLog("");
+    Utils::log("kept in memory");
+    EXPECT_EQ(SaveManagerCookies::loadLog(), "");
+    Config::LOG_TO_COOKIES = true;
+    Utils::logError("it's stored");
+    EXPECT_NE(SaveManagerCookies::loadLog().find("it's stored"), std::string::npos);
 }
 
 TEST_F(UtilsTest, DeferredCallsRunOnTheirFrameInRequestOrder) {

@@ -6,6 +6,10 @@
 #include "haldrune/Utils.h"
 #include "haldrune/gui/VanticBitmap.h"
 #include "haldrune/gui/VanticButton.h"
+#include "haldrune/game/sound/SoundPlayer.h"
+#include "haldrune/game/sound/SoundSynth.h"
+#include "platform/null_audio.h"
+#include "platform/sound.h"
 #include "platform/clip.h"
 #include "platform/dispatch.h"
 #include "platform/runtime.h"
@@ -64,6 +68,8 @@ protected:
         setErrorHook([](const std::string&, const std::string&) {});
     }
     void TearDown() override {
+        Sound::reset();
+        SoundPlayer::reset();
         setErrorHook(nullptr);
         Utils::reset();
         Config::reset();
@@ -120,17 +126,29 @@ TEST_F(VanticButtonTest, AFailingActionIsLoggedAndStillLocks) {
 }
 
 TEST_F(VanticButtonTest, ADisabledButtonIsGreyAndKeepsItsLook) {
+    auto audio = std::make_shared<NullAudioBackend>([this] { return rt.millis(); });
+    Sound::setBackend(audio);
+    SoundPlayer::reset();
+    SoundSynth::registerAssets();
     ArtFixture f;
     rt.stage()->addChild(f.screen);
     int count = 0;
     auto b = VanticButton::replaceButton(f.art, [&] { ++count; });
+    rt.stage()->pointerMove({250, 120});
+    rt.stage()->pointerDown({250, 120});  // an enabled press clicks
+    rt.stage()->pointerUp({250, 120});
+    ASSERT_EQ(audio->started().size(), 1u);
+    EXPECT_EQ(audio->started()[0].name, SoundPlayer::SOUND_CLICK);
+    rt.advanceClock(VanticButton::CLICK_LOCK_MS);
+    rt.stage()->pointerMove({5, 5});
     b->setEnabled(false);
     EXPECT_EQ(b->colorTransform(), Utils::GREY_TRANSFORM);
     rt.stage()->pointerMove({250, 120});
     rt.stage()->pointerDown({250, 120});
     EXPECT_EQ(b->buttonState(), VanticButton::BUTTON_STATE_UP);
     rt.stage()->pointerUp({250, 120});
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(audio->started().size(), 1u);  // no click sound while disabled
     b->setEnabled(true);
     EXPECT_EQ(b->colorTransform(), Utils::NO_TRANSFORM);
 }

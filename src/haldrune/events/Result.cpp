@@ -25,12 +25,14 @@ Result::Result(std::string type, const std::optional<std::string>& title, const 
     } else {
         mentionedQuenlo_ = QuenloManager::pickQuenloToHurt(involved_);
     }
-    QuenloPtr reporter = QuenloManager::findSeniorQuenlo(involved_, false, involved_.size() == 1 ? mentioned
-                                                                                                : mentionedQuenlo_);
+    QuenloPtr reporter = QuenloManager::findSeniorQuenlo(
+        involved_, false, involved_.size() == 1 ? mentioned : mentionedQuenlo_);
     if (!reporter && Context::quenloManager) {
-        reporter = QuenloManager::findSeniorQuenlo(Context::quenloManager->idleQuenlos(), false, mentionedQuenlo_);
+        reporter =
+            QuenloManager::findSeniorQuenlo(Context::quenloManager->idleQuenlos(), false, mentionedQuenlo_);
         if (!reporter)
-            reporter = QuenloManager::findSeniorQuenlo(Context::quenloManager->livingQuenlos, false, mentionedQuenlo_);
+            reporter = QuenloManager::findSeniorQuenlo(Context::quenloManager->livingQuenlos, false,
+                                                       mentionedQuenlo_);
     }
     reportingQuenlo_ = reporter;
     if (text) addText(*text);

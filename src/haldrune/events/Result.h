@@ -32,8 +32,8 @@ public:
     static inline const std::string TYPE_STARVATION = "starvation";
     static inline const std::string TYPE_NOTHING = "nothing";
     // The order of the results pages.
-    static inline const std::vector<std::string> TYPES = {"win",    "attack", "starvation", "tech",
-                                                          "options", "event", "mission",    "nothing"};
+    static inline const std::vector<std::string> TYPES = {"win",     "attack", "starvation", "tech",
+                                                          "options", "event",  "mission",    "nothing"};
 
     static inline const std::string STAT_KILLED_QUENLOS = "killedQuenlos";
     static inline const std::string STAT_INJURED_QUENLOS = "injured";
@@ -46,8 +46,8 @@ public:
     static inline const std::string STAT_EQUIPMENT = "equipment";
     static inline const std::string STAT_DEFENSE = "defense";
     static inline const std::vector<std::string> STATS = {
-        STAT_KILLED_QUENLOS, STAT_INJURED_QUENLOS, STAT_FOOD,         STAT_FOUND_QUENLOS, STAT_MORALE,
-        STAT_HOUSES,         STAT_SQUARES,         STAT_KILLED_ZOMBIES, STAT_EQUIPMENT,   STAT_DEFENSE};
+        STAT_KILLED_QUENLOS, STAT_INJURED_QUENLOS, STAT_FOOD,           STAT_FOUND_QUENLOS, STAT_MORALE,
+        STAT_HOUSES,         STAT_SQUARES,         STAT_KILLED_ZOMBIES, STAT_EQUIPMENT,     STAT_DEFENSE};
 
     // Without a mentioned survivor, one is drawn among the involved who can be hurt.
     Result(std::string type, const std::optional<std::string>& title = std::nullopt,

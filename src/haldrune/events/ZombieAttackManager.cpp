@@ -1,5 +1,6 @@
 #include "haldrune/events/ZombieAttackManager.h"
 
+#include "haldrune/events/ZombieMobManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
@@ -7,8 +8,9 @@
 namespace haldrune {
 
 int ZombieAttackManager::surroundingThreat() {
-    // The horde comes with the horde's own rules; until then it adds nothing.
-    return surroundingThreatIgnoreMob();
+    int threat = surroundingThreatIgnoreMob();
+    if (ZombieMobManager::mobDistance() == 1) threat += ZombieMobManager::mobStrength();
+    return threat;
 }
 
 int ZombieAttackManager::surroundingThreatIgnoreMob() {

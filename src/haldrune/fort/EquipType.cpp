@@ -19,7 +19,8 @@ const std::string& SCI = Quenlo::SKILL_SCIENCE;
 
 EquipTypePtr make(std::string name, double rarity, std::string id, int food, bool hand,
                   std::map<std::string, int> bonuses, EquipType::Kinds kinds) {
-    return std::make_shared<EquipType>(std::move(name), rarity, std::move(id), food, hand, std::move(bonuses), kinds);
+    return std::make_shared<EquipType>(std::move(name), rarity, std::move(id), food, hand, std::move(bonuses),
+                                       kinds);
 }
 
 const EquipType::Kinds NONE{};
@@ -41,10 +42,12 @@ std::string lowerCase(const std::string& s) {
 
 // The skill keys are inline constants of Quenlo, so they are ready before
 // this table is built.
-const EquipTypePtr EquipType::BASEBALL_BAT = make("Baseball Bat", 10, "baseballbat", 5, true, {{SOLD, 10}}, WEAPON);
+const EquipTypePtr EquipType::BASEBALL_BAT =
+    make("Baseball Bat", 10, "baseballbat", 5, true, {{SOLD, 10}}, WEAPON);
 const EquipTypePtr EquipType::PISTOL = make("Pistol", 9, "pistol", 5, true, {{SOLD, 10}}, GUN);
 const EquipTypePtr EquipType::SHOTGUN = make("Shotgun", 8, "shotgun", 10, true, {{SOLD, 15}}, GUN);
-const EquipTypePtr EquipType::HUNTING_RIFLE = make("Hunting Rifle", 7, "huntingrifle", 15, false, {{SOLD, 15}}, GUN);
+const EquipTypePtr EquipType::HUNTING_RIFLE =
+    make("Hunting Rifle", 7, "huntingrifle", 15, false, {{SOLD, 15}}, GUN);
 const EquipTypePtr EquipType::SUBMACHINE_GUN =
     make("Submachine Gun", 5, "submachinegun", 20, true, {{SOLD, 20}}, GUN);
 const EquipTypePtr EquipType::ASSAULT_RIFLE =
@@ -54,17 +57,21 @@ const EquipTypePtr EquipType::ROCKET_LAUNCHER =
     make("Rocket Launcher", 1, "rocketlauncher", 100, false, {{SOLD, 40}}, GUN);
 const EquipTypePtr EquipType::DOG_ANGRY = make("Rottweiler", 7, "dogangry", 25, false, {{SOLD, 20}}, DOG);
 const EquipTypePtr EquipType::MEDICAL_KIT = make("Medical Kit", 8, "medkit", 10, false, {{SCI, 10}}, NONE);
-const EquipTypePtr EquipType::SCIENCE_BOOKS = make("Science Book", 6, "sciencebooks", 15, false, {{SCI, 15}}, NONE);
-const EquipTypePtr EquipType::CHEMISTRY_KIT = make("Chemistry Kit", 5, "sciencekit", 20, false, {{SCI, 20}}, NONE);
+const EquipTypePtr EquipType::SCIENCE_BOOKS =
+    make("Science Book", 6, "sciencebooks", 15, false, {{SCI, 15}}, NONE);
+const EquipTypePtr EquipType::CHEMISTRY_KIT =
+    make("Chemistry Kit", 5, "sciencekit", 20, false, {{SCI, 20}}, NONE);
 const EquipTypePtr EquipType::BINOCULARS =
     make("Pair of Binoculars", 8, "binoculars", 10, false, {{SCAV, 10}}, NONE);
-const EquipTypePtr EquipType::CROWBAR = make("Crowbar", 7, "crowbar", 10, true, {{SOLD, 5}, {SCAV, 15}}, WEAPON);
+const EquipTypePtr EquipType::CROWBAR =
+    make("Crowbar", 7, "crowbar", 10, true, {{SOLD, 5}, {SCAV, 15}}, WEAPON);
 const EquipTypePtr EquipType::BACKPACK = make("Backpack", 3, "backpack", 10, false, {{SCAV, 20}}, NONE);
 const EquipTypePtr EquipType::DOG_SMALL = make("Dog", 7, "dogsmall", 20, false, {{SOLD, 5}, {SCAV, 5}}, DOG);
 const EquipTypePtr EquipType::COWBOY_HAT = make("Cowboy Hat", 7, "hatcowboy", 5, false, {{LEAD, 10}}, NONE);
 const EquipTypePtr EquipType::MEGAPHONE = make("Megaphone", 5, "megaphone", 10, true, {{LEAD, 20}}, NONE);
 const EquipTypePtr EquipType::TOP_HAT = make("Top Hat", 1, "hattophat", 10, false, {{LEAD, 25}}, NONE);
-const EquipTypePtr EquipType::DOG_HAPPY = make("Retriever", 9, "doghappy", 25, false, {{LEAD, 10}, {SOLD, 10}}, DOG);
+const EquipTypePtr EquipType::DOG_HAPPY =
+    make("Retriever", 9, "doghappy", 25, false, {{LEAD, 10}, {SOLD, 10}}, DOG);
 const EquipTypePtr EquipType::WRENCH = make("Wrench", 6, "wrench", 5, false, {{BUILD, 10}}, TOOL);
 const EquipTypePtr EquipType::SAW = make("Saw", 5, "saw", 10, false, {{BUILD, 15}}, TOOL);
 const EquipTypePtr EquipType::TOOLBOX = make("Toolbox", 5, "toolbox", 10, false, {{BUILD, 20}}, TOOL);
@@ -76,10 +83,11 @@ const EquipTypePtr EquipType::KITTEN =
     make("Kitten", 0, "kitten", 10, false, {{LEAD, 5}, {SCAV, 5}, {BUILD, 5}, {SCI, 5}}, IMMORTAL);
 
 const std::vector<EquipTypePtr> EquipType::TYPES = {
-    BASEBALL_BAT, PISTOL,   SHOTGUN,     HUNTING_RIFLE, SUBMACHINE_GUN, ASSAULT_RIFLE, MACHINE_GUN,
-    ROCKET_LAUNCHER, DOG_ANGRY, MEDICAL_KIT, SCIENCE_BOOKS, CHEMISTRY_KIT, BINOCULARS, CROWBAR,
-    BACKPACK,     DOG_SMALL, COWBOY_HAT, MEGAPHONE,   TOP_HAT,       DOG_HAPPY,      WRENCH,
-    SAW,          TOOLBOX,   SLEDGEHAMMER, CHAINSAW,  KITTEN,
+    BASEBALL_BAT, PISTOL,          SHOTGUN,   HUNTING_RIFLE, SUBMACHINE_GUN, ASSAULT_RIFLE,
+    MACHINE_GUN,  ROCKET_LAUNCHER, DOG_ANGRY, MEDICAL_KIT,   SCIENCE_BOOKS,  CHEMISTRY_KIT,
+    BINOCULARS,   CROWBAR,         BACKPACK,  DOG_SMALL,     COWBOY_HAT,     MEGAPHONE,
+    TOP_HAT,      DOG_HAPPY,       WRENCH,    SAW,           TOOLBOX,        SLEDGEHAMMER,
+    CHAINSAW,     KITTEN,
 };
 
 const std::vector<EquipTypePtr> EquipType::BUYABLE_TYPES = {
@@ -88,11 +96,12 @@ const std::vector<EquipTypePtr> EquipType::BUYABLE_TYPES = {
 };
 
 const std::vector<std::string> EquipType::DOG_NAMES = {
-    "Biscuit", "Rusty", "Pepper", "Moxie",  "Tumble", "Gravy", "Scout",  "Nugget", "Ziggy",
+    "Biscuit", "Rusty",  "Pepper",   "Moxie",   "Tumble", "Gravy",   "Scout",   "Nugget",  "Ziggy",
     "Muddles", "Barley", "Sprocket", "Waffles", "Dodger", "Pickles", "Truffle", "Bramble", "Patch",
 };
 
-const std::vector<std::string> EquipType::CAT_NAMES = {"Whiskers", "Sir Purrsalot", "Mittens", "Little Grumble"};
+const std::vector<std::string> EquipType::CAT_NAMES = {"Whiskers", "Sir Purrsalot", "Mittens",
+                                                       "Little Grumble"};
 
 EquipType::EquipType(std::string typeName, double baseRarity, std::string identifier, int foodValue,
                      bool useHoldingHand, std::map<std::string, int> bonuses, Kinds kinds)
@@ -121,7 +130,9 @@ double EquipType::getRarity(const MapSquareTypePtr& squareType) const {
     // By shown name, so kinds that share a name (both malls, both Allmarts,
     // both heliports) share a row.
     static const std::vector<Row> rows = {
-        {{"hospital", "laboratory", "school"}, 3, {BASEBALL_BAT, BACKPACK, SCIENCE_BOOKS, CHEMISTRY_KIT, MEDICAL_KIT}},
+        {{"hospital", "laboratory", "school"},
+         3,
+         {BASEBALL_BAT, BACKPACK, SCIENCE_BOOKS, CHEMISTRY_KIT, MEDICAL_KIT}},
         {{"Xxor gas", "warehouse"}, 3, {WRENCH, SAW, TOOLBOX, CROWBAR, CHAINSAW, SLEDGEHAMMER}},
         {{"bank", "police station", "pawn store"},
          4,
@@ -129,8 +140,8 @@ double EquipType::getRarity(const MapSquareTypePtr& squareType) const {
         {{"trailer park", "bar", "8-12 mart", "grocery"}, 4, {BASEBALL_BAT, PISTOL, SHOTGUN}},
         {{"mall", "Allmart"},
          3,
-         {BASEBALL_BAT, COWBOY_HAT, TOP_HAT, MEGAPHONE, BINOCULARS, BACKPACK, SCIENCE_BOOKS, SAW, WRENCH, CROWBAR,
-          CHAINSAW, SLEDGEHAMMER}},
+         {BASEBALL_BAT, COWBOY_HAT, TOP_HAT, MEGAPHONE, BINOCULARS, BACKPACK, SCIENCE_BOOKS, SAW, WRENCH,
+          CROWBAR, CHAINSAW, SLEDGEHAMMER}},
         {{"apartment", "suburb", "motel"},
          4,
          {PISTOL, SHOTGUN, SUBMACHINE_GUN, ASSAULT_RIFLE, HUNTING_RIFLE, COWBOY_HAT, TOP_HAT}},
@@ -138,8 +149,8 @@ double EquipType::getRarity(const MapSquareTypePtr& squareType) const {
          2,
          {BACKPACK, SCIENCE_BOOKS, COWBOY_HAT, TOP_HAT, MEGAPHONE, BINOCULARS, MEDICAL_KIT, TOOLBOX}},
         {{"farm", "big farm"}, 4, {DOG_SMALL, DOG_HAPPY, DOG_ANGRY, SHOTGUN, HUNTING_RIFLE}},
-        {{"park", "subway", "drive-in", "city hall", "big graveyard", "graveyard", "heliport", "rubble", "parking lot",
-          "field"},
+        {{"park", "subway", "drive-in", "city hall", "big graveyard", "graveyard", "heliport", "rubble",
+          "parking lot", "field"},
          2,
          {DOG_SMALL, DOG_HAPPY, DOG_ANGRY}},
     };

@@ -20,8 +20,8 @@ public:
         bool gun = false, weapon = false, dog = false, tool = false, immortal = false;
     };
 
-    EquipType(std::string typeName, double baseRarity, std::string identifier, int foodValue, bool useHoldingHand,
-              std::map<std::string, int> bonuses, Kinds kinds);
+    EquipType(std::string typeName, double baseRarity, std::string identifier, int foodValue,
+              bool useHoldingHand, std::map<std::string, int> bonuses, Kinds kinds);
 
     const std::string typeName;
     const std::string identifier;

@@ -20,7 +20,8 @@ void Equipment::setQuenlo(const QuenloPtr& holder) {
     auto former = quenlo();
     if (holder == former) return;
     // A survivor holds one item: whatever he held before is his no longer.
-    if (holder && holder->equipment() && holder->equipment().get() != this) holder->equipment()->quenlo_.reset();
+    if (holder && holder->equipment() && holder->equipment().get() != this)
+        holder->equipment()->quenlo_.reset();
     quenlo_ = holder;
     if (former) former->setEquipment(nullptr);
     if (holder) holder->setEquipment(shared_from_this());

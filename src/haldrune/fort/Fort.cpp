@@ -44,7 +44,8 @@ void Fort::setNumFood(int food) {
     int old = numFood_;
     numFood_ = std::clamp(food, 0, MAX_FOOD);
     // Food set while a game is being created or loaded is no produce.
-    if (Context::map && Context::map->doneLoading && numFood_ > old) addScore(SCORE_FOOD_PRODUCED, numFood_ - old);
+    if (Context::map && Context::map->doneLoading && numFood_ > old)
+        addScore(SCORE_FOOD_PRODUCED, numFood_ - old);
 }
 
 int Fort::morale() {
@@ -115,7 +116,8 @@ int Fort::numHospitals() const {
 int Fort::numFarmersBonusFood() const {
     int food = 0;
     for (auto& m : missions)
-        if (auto farm = std::dynamic_pointer_cast<MissionPostFarm>(m); farm && !farm->finished) food += farm->bonusFood();
+        if (auto farm = std::dynamic_pointer_cast<MissionPostFarm>(m); farm && !farm->finished)
+            food += farm->bonusFood();
     return food;
 }
 
@@ -149,7 +151,8 @@ MissionPtr Fort::endgameMission() const {
 MissionPtr Fort::randomFinishableMission() const {
     std::vector<MissionPtr> pool;
     for (auto& m : missions)
-        if (!m->finished && m->isFinishable && !std::dynamic_pointer_cast<MissionRecovery>(m)) pool.push_back(m);
+        if (!m->finished && m->isFinishable && !std::dynamic_pointer_cast<MissionRecovery>(m))
+            pool.push_back(m);
     return Utils::pickRandom(pool).value_or(nullptr);
 }
 
@@ -184,7 +187,8 @@ std::vector<MapSquarePtr> Fort::squaresWithProperty(const std::string& key) cons
     if (key == "farm")
         types = {MapSquareType::farm, MapSquareType::farmTall};
     else if (key == "houses")
-        types = {MapSquareType::burbs, MapSquareType::trailerpark, MapSquareType::apartment, MapSquareType::motel};
+        types = {MapSquareType::burbs, MapSquareType::trailerpark, MapSquareType::apartment,
+                 MapSquareType::motel};
     else if (key == "defense")
         types = MapSquareType::DEFENSE_TYPES;
     else if (key == "morale")
@@ -241,8 +245,8 @@ void Fort::addScore(const std::string& key, int amount) {
 }
 
 std::string Fort::toString() const {
-    return "Fort[name=" + cityName + ", food=" + std::to_string(numFood_) + ", morale=" + std::to_string(morale_) +
-           ", day=" + std::to_string(day) + "]";
+    return "Fort[name=" + cityName + ", food=" + std::to_string(numFood_) +
+           ", morale=" + std::to_string(morale_) + ", day=" + std::to_string(day) + "]";
 }
 
 }  // namespace haldrune

@@ -113,6 +113,9 @@ public:
     void setScore(const std::string& key, int value);
     void addScore(const std::string& key, int amount);
 
+    // The calendar date of a game day (today for 0).
+    Date getDate(int day = 0) const { return DAY_ZERO.addDays(startDay + (day == 0 ? this->day : day)); }
+
     std::string toString() const;
 
     // The class-wide calendar flags back to their first values (tests).

@@ -127,18 +127,21 @@ void FortUtils::loseSquare(const MapSquarePtr& square, const ResultPtr& report) 
         auto cancelled = std::make_shared<Result>(Result::TYPE_MISSION, "Mission Cancelled", square);
         const std::string& action = mission->actionText;
         if (Player::harshLanguage()) {
-            cancelled->addText("We didn't get to finish " + action + " before the damn zombies took the [square].");
-            cancelled->addText("Crap! We were busy " + action +
-                               " when the zombies ploughed right through the [square]. We'll have to reclaim it "
-                               "first.");
+            cancelled->addText("We didn't get to finish " + action +
+                               " before the damn zombies took the [square].");
+            cancelled->addText(
+                "Crap! We were busy " + action +
+                " when the zombies ploughed right through the [square]. We'll have to reclaim it "
+                "first.");
             cancelled->addText("Hell, we were almost done " + action +
                                ", but zombies are all over the [square] now. We're calling it off until we "
                                "reclaim it.");
         } else {
             cancelled->addText("We didn't get to finish " + action + " before the undead took the [square].");
-            cancelled->addText("We were busy " + action +
-                               " when the zombies ploughed right through the [square]. We'll have to reclaim it "
-                               "first.");
+            cancelled->addText(
+                "We were busy " + action +
+                " when the zombies ploughed right through the [square]. We'll have to reclaim it "
+                "first.");
             cancelled->addText("Darn, we were almost done " + action +
                                ", but zombies are all over the [square] now. We're calling it off until we "
                                "reclaim it.");
@@ -176,7 +179,7 @@ void FortUtils::calculateIsWinter(bool announce) {
         Fort::isFirstDayOfSpring = false;
         Fort::isEndOfWinter = false;
     } else {
-        Date date = Fort::DAY_ZERO.addDays(fort->startDay + fort->day);
+        Date date = fort->getDate();
         winter = date.month == 12 || date.month == 1 || date.month == 2;
         Fort::isFirstDayOfSpring = date.month == 3 && date.day == 1;
         Fort::isEndOfWinter = date.month == 2 && date.day > 20;
@@ -185,7 +188,8 @@ void FortUtils::calculateIsWinter(bool announce) {
         }
     }
     if (winter != MapSquareGraphics::isWinter) {
-        Utils::log(winter ? "SEASONS Gfx Changing from spring to winter!" : "SEASONS Gfx Changing from winter to spring!");
+        Utils::log(winter ? "SEASONS Gfx Changing from spring to winter!"
+                          : "SEASONS Gfx Changing from winter to spring!");
         MapSquareGraphics::isWinter = winter;
         MapSquareGraphics::disposeCache();
         if (Context::map) Context::map->forceUpdateGraphics();
@@ -195,15 +199,15 @@ void FortUtils::calculateIsWinter(bool announce) {
 ResultPtr FortUtils::seasonReport() {
     auto& fort = Context::fort;
     if (!fort || Player::statEquals(Player::STAT_WINTER_DISABLED, 1)) return nullptr;
-    Date date = Fort::DAY_ZERO.addDays(fort->startDay + fort->day);
+    Date date = fort->getDate();
     if (date.month == 3 && date.day == 1)
         return std::make_shared<Result>(
             Result::TYPE_EVENT, "First Day\nof Spring", nullptr,
             "The ground has thawed and we can farm again. The cold won't trouble us for another year.");
     if (date.month == 12 && date.day == 1)
-        return std::make_shared<Result>(
-            Result::TYPE_EVENT, "First Day\nof Winter", nullptr,
-            "The first snow fell overnight. The farms won't grow anything until spring. What are we going to eat?");
+        return std::make_shared<Result>(Result::TYPE_EVENT, "First Day\nof Winter", nullptr,
+                                        "The first snow fell overnight. The farms won't grow anything until "
+                                        "spring. What are we going to eat?");
     return nullptr;
 }
 

@@ -20,8 +20,8 @@
 
 namespace haldrune {
 
-const std::vector<std::string> Quenlo::SKILLS = {SKILL_LEADING, SKILL_SOLDIERING, SKILL_SCAVENGING, SKILL_BUILDING,
-                                                 SKILL_SCIENCE};
+const std::vector<std::string> Quenlo::SKILLS = {SKILL_LEADING, SKILL_SOLDIERING, SKILL_SCAVENGING,
+                                                 SKILL_BUILDING, SKILL_SCIENCE};
 const std::vector<std::string> Quenlo::SKILLS_PLUS_NONE = {SKILL_LEADING,  SKILL_SOLDIERING, SKILL_SCAVENGING,
                                                            SKILL_BUILDING, SKILL_SCIENCE,    SKILL_NONE};
 
@@ -67,76 +67,174 @@ std::optional<std::string> quotedPiece(const std::string& piece) {
 // ---- portrait tables ------------------------------------------------------------------------
 
 const std::vector<std::string> Quenlo::FACES_MALE = {
-    "faceangular", "facebeard", "facebeardgrey", "facebigchin", "facebignose", "facebruised", "facechubby",
-    "facecleft", "facecrooked", "facedimples", "facefreckles", "facegaunt", "facegoatee", "facegrizzled",
-    "facehandlebar", "facejowls", "facelantern", "facelongface", "facemoustache", "facenarrow",
-    "faceoldtimer", "facepale", "facepockmarked", "faceround", "faceruddy", "facescarcheek", "facescarbrow",
-    "facesideburns", "facesquare", "facestubble", "facesunburnt", "facetanned", "facetired",
-    "faceweathered", "facewideeyes", "facewrinkled", "faceyoung", "facesquint",
+    "faceangular",   "facebeard",     "facebeardgrey", "facebigchin",   "facebignose",    "facebruised",
+    "facechubby",    "facecleft",     "facecrooked",   "facedimples",   "facefreckles",   "facegaunt",
+    "facegoatee",    "facegrizzled",  "facehandlebar", "facejowls",     "facelantern",    "facelongface",
+    "facemoustache", "facenarrow",    "faceoldtimer",  "facepale",      "facepockmarked", "faceround",
+    "faceruddy",     "facescarcheek", "facescarbrow",  "facesideburns", "facesquare",     "facestubble",
+    "facesunburnt",  "facetanned",    "facetired",     "faceweathered", "facewideeyes",   "facewrinkled",
+    "faceyoung",     "facesquint",
 };
 const std::vector<std::string> Quenlo::FACES_FEMALE = {
-    "femalefaceround", "femalefacefreckles", "femalefacesharp", "femalefaceoval", "femalefaceheart",
-    "femalefacetired", "femalefaceyoung", "femalefaceolder", "femalefacescar", "femalefacebeauty",
-    "femalefacedimples", "femalefacepale", "femalefacetanned", "femalefacenarrow", "femalefacebruised",
+    "femalefaceround",   "femalefacefreckles", "femalefacesharp",  "femalefaceoval",   "femalefaceheart",
+    "femalefacetired",   "femalefaceyoung",    "femalefaceolder",  "femalefacescar",   "femalefacebeauty",
+    "femalefacedimples", "femalefacepale",     "femalefacetanned", "femalefacenarrow", "femalefacebruised",
 };
 const std::vector<std::string> Quenlo::HAIR_MALE = {
-    "hairbuzz", "haircrew", "hairmullet", "hairlong", "hairmohawk", "hairspiky", "hairslick", "haircurly",
-    "none",
+    "hairbuzz",  "haircrew",  "hairmullet", "hairlong", "hairmohawk",
+    "hairspiky", "hairslick", "haircurly",  "none",
 };
 const std::vector<std::string> Quenlo::HAIR_FEMALE = {
-    "femalehairbob", "femalehairponytail", "femalehairpixie", "femalehairbraid", "femalehairbun",
-    "femalehairlong", "femalehaircurly", "femalehairshaved", "femalehairpigtails", "femalehairwavy",
-    "femalehairundercut", "femalehairmohawk", "femalehairafro",
+    "femalehairbob",      "femalehairponytail", "femalehairpixie",  "femalehairbraid",    "femalehairbun",
+    "femalehairlong",     "femalehaircurly",    "femalehairshaved", "femalehairpigtails", "femalehairwavy",
+    "femalehairundercut", "femalehairmohawk",   "femalehairafro",
 };
 const std::vector<std::string> Quenlo::ACCESSORIES_MALE = {
-    "none", "none", "none", "none", "none", "none", "none", "none", "none", "none", "none", "none", "none",
-    "none", "none", "none", "none", "none", "accessoryglassesround", "accessoryglassesround",
-    "accessoryglassesround", "accessoryglassesround", "accessoryglassesround", "accessoryglassesround",
-    "accessoryglassesround", "accessoryglassesround", "accessoryglassesround", "accessoryglassessquare",
-    "accessoryglassessquare", "accessoryglassessquare", "accessoryglassessquare", "accessoryglassessquare",
-    "accessoryglassessquare", "accessoryglassessquare", "accessoryglassessquare", "accessoryglassessquare",
-    "accessorycross", "accessorycross", "accessorycross", "accessoryglassessun", "accessoryglassessun",
-    "accessoryglassessun", "accessoryhatbaseball", "accessoryhatbaseball", "accessoryhatbaseball",
-    "accessoryhatmilitary", "accessoryhatmilitary", "accessoryskimask", "accessoryskimask",
-    "accessoryhatshemagh", "accessorygasmask",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "accessoryglassesround",
+    "accessoryglassesround",
+    "accessoryglassesround",
+    "accessoryglassesround",
+    "accessoryglassesround",
+    "accessoryglassesround",
+    "accessoryglassesround",
+    "accessoryglassesround",
+    "accessoryglassesround",
+    "accessoryglassessquare",
+    "accessoryglassessquare",
+    "accessoryglassessquare",
+    "accessoryglassessquare",
+    "accessoryglassessquare",
+    "accessoryglassessquare",
+    "accessoryglassessquare",
+    "accessoryglassessquare",
+    "accessoryglassessquare",
+    "accessorycross",
+    "accessorycross",
+    "accessorycross",
+    "accessoryglassessun",
+    "accessoryglassessun",
+    "accessoryglassessun",
+    "accessoryhatbaseball",
+    "accessoryhatbaseball",
+    "accessoryhatbaseball",
+    "accessoryhatmilitary",
+    "accessoryhatmilitary",
+    "accessoryskimask",
+    "accessoryskimask",
+    "accessoryhatshemagh",
+    "accessorygasmask",
 };
 const std::vector<std::string> Quenlo::ACCESSORIES_FEMALE = {
-    "none", "none", "none", "none", "none", "none", "none", "none", "none", "none", "none", "none", "none",
-    "none", "none", "femaleaccessoryglassesround", "femaleaccessoryglassesround",
-    "femaleaccessoryglassesround", "femaleaccessoryglassesround", "femaleaccessoryglassesround",
-    "femaleaccessoryglassesround", "femaleaccessoryglassesround", "femaleaccessoryglassesround",
-    "femaleaccessoryglassesround", "femaleaccessoryglassessquare", "femaleaccessoryglassessquare",
-    "femaleaccessoryglassessquare", "femaleaccessoryglassessquare", "femaleaccessoryglassessquare",
-    "femaleaccessoryglassessquare", "femaleaccessoryglassessquare", "femaleaccessoryglassessquare",
-    "femaleaccessoryglassessquare", "accessorycross", "accessorycross", "accessorycross",
-    "femaleaccessoryglassessun", "femaleaccessoryglassessun", "femaleaccessoryglassessun",
-    "femaleaccessoryhatbaseball", "femaleaccessoryhatbaseball", "femaleaccessoryhatbaseball",
-    "femaleaccessoryhatmilitary", "femaleaccessoryhatmilitary", "femaleaccessoryhatshemagh",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "none",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessquare",
+    "accessorycross",
+    "accessorycross",
+    "accessorycross",
+    "femaleaccessoryglassessun",
+    "femaleaccessoryglassessun",
+    "femaleaccessoryglassessun",
+    "femaleaccessoryhatbaseball",
+    "femaleaccessoryhatbaseball",
+    "femaleaccessoryhatbaseball",
+    "femaleaccessoryhatmilitary",
+    "femaleaccessoryhatmilitary",
+    "femaleaccessoryhatshemagh",
     "femaleaccessorygasmask",
 };
 const std::vector<std::string> Quenlo::ACCESSORIES_MALE_UNIQUE = {
-    "none", "accessoryhatshemagh", "accessorygasmask", "accessorycross", "accessoryglassesround",
-    "accessoryglassessquare", "accessoryglassessun", "accessoryhatbaseball", "accessoryhatmilitary",
+    "none",
+    "accessoryhatshemagh",
+    "accessorygasmask",
+    "accessorycross",
+    "accessoryglassesround",
+    "accessoryglassessquare",
+    "accessoryglassessun",
+    "accessoryhatbaseball",
+    "accessoryhatmilitary",
     "accessoryskimask",
 };
 const std::vector<std::string> Quenlo::ACCESSORIES_FEMALE_UNIQUE = {
-    "none", "femaleaccessoryhatshemagh", "femaleaccessorygasmask", "femaleaccessoryglassesround",
-    "femaleaccessoryglassessquare", "femaleaccessoryglassessun", "femaleaccessoryhatbaseball",
-    "femaleaccessoryhatmilitary", "accessorycross",
+    "none",
+    "femaleaccessoryhatshemagh",
+    "femaleaccessorygasmask",
+    "femaleaccessoryglassesround",
+    "femaleaccessoryglassessquare",
+    "femaleaccessoryglassessun",
+    "femaleaccessoryhatbaseball",
+    "femaleaccessoryhatmilitary",
+    "accessorycross",
 };
 const std::vector<std::string> Quenlo::HAIR_COLLISIONS_MALE = {
-    "hairlong", "hairmullet", "hairmohawk", "hairspiky", "haircurly", "hairmohawk", "hairafro",
-    "accessoryhatbaseball", "accessoryhatshemagh", "accessoryhatmilitary", "hatcowboy", "hattophat",
+    "hairlong",   "hairmullet", "hairmohawk",           "hairspiky",           "haircurly",
+    "hairmohawk", "hairafro",   "accessoryhatbaseball", "accessoryhatshemagh", "accessoryhatmilitary",
+    "hatcowboy",  "hattophat",
 };
 const std::vector<std::string> Quenlo::HAIR_COLLISIONS_FEMALE = {
-    "femalehairponytail", "femalehairbun", "femalehairmohawk", "femalehairafro", "femalehairlong",
-    "femaleaccessoryhatbaseball", "femaleaccessoryhatshemagh", "femaleaccessoryhatmilitary", "hatcowboy",
+    "femalehairponytail",
+    "femalehairbun",
+    "femalehairmohawk",
+    "femalehairafro",
+    "femalehairlong",
+    "femaleaccessoryhatbaseball",
+    "femaleaccessoryhatshemagh",
+    "femaleaccessoryhatmilitary",
+    "hatcowboy",
     "hattophat",
 };
 
 Quenlo::Quenlo(const std::optional<std::string>& name, bool isMale, int numMissions, int quenloId,
-               const std::optional<std::string>& howDied, bool dead, const std::string& face, const std::string& hair,
-               const std::string& accessory, const std::string& outfit, const std::optional<std::string>& npcValue) {
+               const std::optional<std::string>& howDied, bool dead, const std::string& face,
+               const std::string& hair, const std::string& accessory, const std::string& outfit,
+               const std::optional<std::string>& npcValue) {
     setQuenloName(name.value_or(""));
     this->isMale = isMale;
     this->numMissions = numMissions;
@@ -158,7 +256,8 @@ Quenlo::Quenlo(const std::optional<std::string>& name, bool isMale, int numMissi
 
 // ---- names ------------------------------------------------------------------------------------
 
-std::string Quenlo::makeQuenloName(const std::optional<std::string>& first, const std::optional<std::string>& nick,
+std::string Quenlo::makeQuenloName(const std::optional<std::string>& first,
+                                   const std::optional<std::string>& nick,
                                    const std::optional<std::string>& last) {
     std::string middle = isBlank(nick) ? "" : "\"" + *nick + "\"";
     if (!isBlank(first) && !middle.empty()) middle = " " + middle;
@@ -305,8 +404,9 @@ int Quenlo::highestLevel() const {
 
 std::vector<std::string> Quenlo::orderedSkills() const {
     std::vector<std::string> ordered = SKILLS;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [this](const std::string& a, const std::string& b) { return getSkillValue(a) > getSkillValue(b); });
+    std::stable_sort(ordered.begin(), ordered.end(), [this](const std::string& a, const std::string& b) {
+        return getSkillValue(a) > getSkillValue(b);
+    });
     return ordered;
 }
 
@@ -407,22 +507,23 @@ std::shared_ptr<Result> Quenlo::missionCancelledReport(const MissionPtr& m, bool
         report->addText("[CasualName] was the only one at the [square], and [he] needs bed rest. Nobody is " +
                         action + " there until we send someone else.");
         if (m->square && m->square->type() == MapSquareType::hospital)
-            report->addText("Nobody can finish " + action + " now that [CasualName] is stuck in the hospital. " +
-                            "We'll try again later.");
+            report->addText("Nobody can finish " + action +
+                            " now that [CasualName] is stuck in the hospital. " + "We'll try again later.");
     } else {
         report->addText("[CasualName] was the only one " + action + ", so that's cancelled for now.");
-        report->addText("[CasualName] was the only one at the [square], and [he]'s busy elsewhere now. Nobody is " +
-                        action + " until we send someone to join [him].");
+        report->addText(
+            "[CasualName] was the only one at the [square], and [he]'s busy elsewhere now. Nobody is " +
+            action + " until we send someone to join [him].");
     }
     return report;
 }
 
 std::string Quenlo::toString() const {
     auto m = mission();
-    return "Quenlo[id=" + std::to_string(quenloId) + ", name=" + quenloName() + " (" + logText(firstName) + "/" +
-           logText(nickName) + "/" + logText(lastName) + "), isMale=" + logText(isMale) + ", dead=" + logText(dead_) +
-           ", highestSkill=" + highestSkill_ + ", npc=" + logText(npcValue) + ", mission=" + logText(m) + ", " + face +
-           "/" + hair + "/" + accessory + "]";
+    return "Quenlo[id=" + std::to_string(quenloId) + ", name=" + quenloName() + " (" + logText(firstName) +
+           "/" + logText(nickName) + "/" + logText(lastName) + "), isMale=" + logText(isMale) +
+           ", dead=" + logText(dead_) + ", highestSkill=" + highestSkill_ + ", npc=" + logText(npcValue) +
+           ", mission=" + logText(m) + ", " + face + "/" + hair + "/" + accessory + "]";
 }
 
 }  // namespace haldrune

@@ -55,8 +55,9 @@ public:
     // A quenloId of 0 takes the next id: 1 while no fort exists (the new-game
     // leader), otherwise the fort's counter raised by one.
     Quenlo(const std::optional<std::string>& name, bool isMale, int numMissions, int quenloId,
-           const std::optional<std::string>& howDied, bool dead, const std::string& face, const std::string& hair,
-           const std::string& accessory, const std::string& outfit, const std::optional<std::string>& npcValue);
+           const std::optional<std::string>& howDied, bool dead, const std::string& face,
+           const std::string& hair, const std::string& accessory, const std::string& outfit,
+           const std::optional<std::string>& npcValue);
 
     std::optional<std::string> firstName;
     std::optional<std::string> nickName;
@@ -71,7 +72,8 @@ public:
     std::string outfit;
     std::optional<std::string> npcValue;
 
-    static std::string makeQuenloName(const std::optional<std::string>& first, const std::optional<std::string>& nick,
+    static std::string makeQuenloName(const std::optional<std::string>& first,
+                                      const std::optional<std::string>& nick,
                                       const std::optional<std::string>& last);
     static double getDiminishingPower(double value);
     static std::string getJobName(const std::optional<std::string>& skill);

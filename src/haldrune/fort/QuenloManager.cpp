@@ -143,8 +143,8 @@ int QuenloManager::totalLevels(const std::string& skill) const {
 // ---- creation --------------------------------------------------------------------------------------
 
 QuenloPtr QuenloManager::createAndAddQuenlo(const std::optional<std::string>& skillGiven, int valueGiven,
-                                            const std::optional<std::string>& nameGiven, std::optional<bool> maleGiven,
-                                            bool add) {
+                                            const std::optional<std::string>& nameGiven,
+                                            std::optional<bool> maleGiven, bool add) {
     std::string skill = skillGiven ? *skillGiven : DifficultyManager::pickFoundQuenloSkill();
     int value = valueGiven == -1 ? DifficultyManager::pickFoundQuenloSkillValue() : valueGiven;
     bool isMale = maleGiven ? *maleGiven : Utils::getRandChance(2, 3);
@@ -163,10 +163,13 @@ QuenloPtr QuenloManager::createAndAddQuenlo(const std::optional<std::string>& sk
             Utils::removeFromVector(q->hair, freeHair, true);
         }
     }
-    std::string face = (freeFaces.empty() ? Utils::pickRandom(faces) : Utils::pickRandom(freeFaces)).value_or("");
-    std::string hair = (freeHair.empty() ? Utils::pickRandom(hairs) : Utils::pickRandom(freeHair)).value_or("none");
+    std::string face =
+        (freeFaces.empty() ? Utils::pickRandom(faces) : Utils::pickRandom(freeFaces)).value_or("");
+    std::string hair =
+        (freeHair.empty() ? Utils::pickRandom(hairs) : Utils::pickRandom(freeHair)).value_or("none");
 
-    return createAndAddQuenloSet(skill, value, name, isMale, face, hair, accessory, outfit, std::nullopt, add);
+    return createAndAddQuenloSet(skill, value, name, isMale, face, hair, accessory, outfit, std::nullopt,
+                                 add);
 }
 
 QuenloPtr QuenloManager::createAndAddQuenloSet(const std::string& skill, int value,
@@ -174,8 +177,8 @@ QuenloPtr QuenloManager::createAndAddQuenloSet(const std::string& skill, int val
                                                const std::string& face, const std::string& hair,
                                                const std::string& accessory, const std::string& outfit,
                                                const std::optional<std::string>& npcValue, bool add) {
-    auto quenlo =
-        std::make_shared<Quenlo>(name, isMale, 0, 0, std::nullopt, false, face, hair, accessory, outfit, std::nullopt);
+    auto quenlo = std::make_shared<Quenlo>(name, isMale, 0, 0, std::nullopt, false, face, hair, accessory,
+                                           outfit, std::nullopt);
     quenlo->npcValue = npcValue;
     if (skill == Quenlo::SKILL_NONE) {
         // Two draws, which may hit the same skill.
@@ -286,7 +289,8 @@ bool QuenloManager::maybeInjureQuenlo(const QuenloPtr& quenlo, double danger, co
         Utils::log("Mentioned quenlo can't be injured", quenlo);
         return false;
     }
-    if (quenlo->npcValue == Quenlo::NPC_SELFISH_DISCOVERER || quenlo->npcValue == Quenlo::NPC_SELFISH_BLACKMAILER)
+    if (quenlo->npcValue == Quenlo::NPC_SELFISH_DISCOVERER ||
+        quenlo->npcValue == Quenlo::NPC_SELFISH_BLACKMAILER)
         return false;
     auto& fort = Context::fort;
 
@@ -298,8 +302,8 @@ bool QuenloManager::maybeInjureQuenlo(const QuenloPtr& quenlo, double danger, co
         chance = 0;
     else if (Config::NOBODY_DIES)
         chance = 100;
-    if (!fort->hasPlot(PlotCannibalism::EAT_DEAD_NEVER) && PlotManager::plotCannibalism->hasPointsOrStarvation(4) &&
-        quenlo->totalSkill() < 50)
+    if (!fort->hasPlot(PlotCannibalism::EAT_DEAD_NEVER) &&
+        PlotManager::plotCannibalism->hasPointsOrStarvation(4) && quenlo->totalSkill() < 50)
         chance = 100;
     if (!definitelyInjure && !quenlo->hasDog() && !Utils::getRandChance(chance, 100)) return false;
 
@@ -349,7 +353,8 @@ std::vector<QuenloPtr> QuenloManager::pickQuenlosToHurt(int count, const std::ve
         picked.push_back(q);
     }
     if (static_cast<int>(picked.size()) < count)
-        Utils::log("Can't hurt as many quenlos as we wanted to", count, static_cast<int>(picked.size()), list, picked);
+        Utils::log("Can't hurt as many quenlos as we wanted to", count, static_cast<int>(picked.size()), list,
+                   picked);
     return picked;
 }
 
@@ -377,7 +382,8 @@ QuenloPtr QuenloManager::findSeniorQuenlo(const std::vector<QuenloPtr>& list, bo
 }
 
 std::vector<QuenloPtr> QuenloManager::getLivingQuenlosWithSkill(const std::optional<std::string>& skill,
-                                                                const std::vector<QuenloPtr>& list, int level) {
+                                                                const std::vector<QuenloPtr>& list,
+                                                                int level) {
     std::vector<QuenloPtr> out;
     for (auto& q : list) {
         if (!q || q->dead()) continue;
@@ -408,7 +414,8 @@ int QuenloManager::getKillPower(const std::vector<QuenloPtr>& group) {
         ++n;
     }
     int64_t thirds = 6 * n + 2 * powers;
-    if (Context::fort && Context::fort->hasTech(MissionTech::TECH_ZOMBIE_VITALS)) return static_cast<int>(thirds * 5 / 12);
+    if (Context::fort && Context::fort->hasTech(MissionTech::TECH_ZOMBIE_VITALS))
+        return static_cast<int>(thirds * 5 / 12);
     return static_cast<int>(thirds / 3);
 }
 

@@ -55,11 +55,12 @@ public:
 
     // ---- creation ------------------------------------------------------------------------
     // A value of -1 is drawn; an unset gender is drawn.
-    static QuenloPtr createAndAddQuenlo(const std::optional<std::string>& skill = std::nullopt, int value = -1,
-                                        const std::optional<std::string>& name = std::nullopt,
+    static QuenloPtr createAndAddQuenlo(const std::optional<std::string>& skill = std::nullopt,
+                                        int value = -1, const std::optional<std::string>& name = std::nullopt,
                                         std::optional<bool> isMale = std::nullopt, bool add = true);
-    static QuenloPtr createAndAddQuenloSet(const std::string& skill, int value, const std::optional<std::string>& name,
-                                           bool isMale, const std::string& face, const std::string& hair,
+    static QuenloPtr createAndAddQuenloSet(const std::string& skill, int value,
+                                           const std::optional<std::string>& name, bool isMale,
+                                           const std::string& face, const std::string& hair,
                                            const std::string& accessory, const std::string& outfit,
                                            const std::optional<std::string>& npcValue, bool add = true);
     static std::string getRandomName(const std::string& skill, bool isMale);
@@ -76,7 +77,8 @@ public:
                                       const QuenloPtr& exclude = nullptr, bool noLeaderBonus = false);
     // With no skill, the living members with no skill level at all.
     static std::vector<QuenloPtr> getLivingQuenlosWithSkill(const std::optional<std::string>& skill,
-                                                            const std::vector<QuenloPtr>& list, int level = 1);
+                                                            const std::vector<QuenloPtr>& list,
+                                                            int level = 1);
     static int getDefenseValue(const std::vector<QuenloPtr>& group, bool withScavenging = false);
     static int getKillPower(const std::vector<QuenloPtr>& group);
     static int getBuildDaysMinus(const std::vector<QuenloPtr>& crew);

@@ -14,8 +14,8 @@ class AnalyticsClient {
 public:
     virtual ~AnalyticsClient() = default;
 
-    virtual void registerView(const std::string& gameId, const std::string& gameGuid, const std::string& apiKey,
-                              const std::string& sourceUrl);
+    virtual void registerView(const std::string& gameId, const std::string& gameGuid,
+                              const std::string& apiKey, const std::string& sourceUrl);
     virtual void play() {}
     virtual void levelCounterMetric(const std::string& name, const std::string& level, bool unique);
     virtual void levelAverageMetric(const std::string& name, const std::string& level, int value);

@@ -28,7 +28,7 @@ void Context::init() {
     gui = std::make_shared<Gui>();
     map = std::make_shared<Map>();
     SaveManager::loadPlayer();
-    Utils::onNextFrame([] { GameCenterManager::init(); });
+    Utils::onNextFrame([] { GameCenterManager::init(nullptr, false); });
 }
 
 void Context::resetGame() {

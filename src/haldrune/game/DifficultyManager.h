@@ -16,8 +16,8 @@ public:
     static inline const std::string MODE_HARDER = "Seriously Hard";
     static inline const std::string MODE_NIGHTMARE = "Impossible";
     // Easiest first; the index ranks them.
-    static inline const std::vector<std::string> DIFFICULTIES = {"Pretty Easy", "Kind of Tough", "Challenging",
-                                                                 "Seriously Hard", "Impossible"};
+    static inline const std::vector<std::string> DIFFICULTIES = {
+        "Pretty Easy", "Kind of Tough", "Challenging", "Seriously Hard", "Impossible"};
     // The city grid's size keys, smallest first.
     static inline const std::vector<std::string> MAPSIZES = {"small", "typical", "big", "huge"};
 

@@ -42,11 +42,15 @@ public:
     static inline const std::string LEADER_DIES = "leaderDies";
     // In this order; the profile document writes them so.
     static inline const std::vector<std::string> ACHIEVEMENTS = {
-        "wonGame",         "lostGame",       "allEndings",        "wonImpossible", "wonBeforeDay50",
-        "foundWeapon",     "killed1000Zombies", "killed100kZombies", "reachedLevel10", "allTechs",
-        "wonConstitution", "wonSelfish",     "wonEmbrace",        "wonGangs",      "wonAllSquares",
-        "wonAirport",      "wonCure",        "wonSpring",         "wonCannibalism", "startedAgain",
-        "reclaimedBigGraveyard", "littlestHoboLeft", "shotTurret", "deathDuringAttack", "leaderDies"};
+        "wonGame",           "lostGame",          "allEndings",
+        "wonImpossible",     "wonBeforeDay50",    "foundWeapon",
+        "killed1000Zombies", "killed100kZombies", "reachedLevel10",
+        "allTechs",          "wonConstitution",   "wonSelfish",
+        "wonEmbrace",        "wonGangs",          "wonAllSquares",
+        "wonAirport",        "wonCure",           "wonSpring",
+        "wonCannibalism",    "startedAgain",      "reclaimedBigGraveyard",
+        "littlestHoboLeft",  "shotTurret",        "deathDuringAttack",
+        "leaderDies"};
 
     using ConnectedFunction = GameCenterInterface::ConnectedFunction;
 

@@ -124,8 +124,8 @@ void LogManager::win(bool firstWin, int daysSinceEarlierStoryWin) {
     if (!enabled()) return;
     LevelCounterMetric("won", level());
     if (firstWin) LevelCounterMetric("firstWin", level());
-    state().client->levelAverageMetric(daysSinceEarlierStoryWin >= 99 ? "firstWinDay" : "extraWinDay", level(),
-                                       DifficultyManager::day());
+    state().client->levelAverageMetric(daysSinceEarlierStoryWin >= 99 ? "firstWinDay" : "extraWinDay",
+                                       level(), DifficultyManager::day());
 }
 
 void LogManager::logDay() {
@@ -159,9 +159,10 @@ void LogManager::sendErrorReport(const std::optional<std::string>& email,
     std::string build = Config::BUILD;
     if (Config::LIGHT_BITMAPS) build += " (light bitmaps)";
     if (Config::LIGHT_ANIMATIONS) build += " (light anim)";
-    std::string info = "Date: " + Utils::getDateString(Date::now(), 0, true) + "\nVersion: " + Config::VERSION +
-                       "\nBuild: " + build + "\nDevice: " + ConfigDevice::device + " (" +
-                       platform::Device::osText() + ")\nServerString: " + platform::Device::capabilityText() +
+    std::string info = "Date: " + Utils::getDateString(Date::now(), 0, true) +
+                       "\nVersion: " + Config::VERSION + "\nBuild: " + build +
+                       "\nDevice: " + ConfigDevice::device + " (" + platform::Device::osText() +
+                       ")\nServerString: " + platform::Device::capabilityText() +
                        "\nEmail: " + email.value_or("") + "\nDetails: " + details.value_or("");
     platform::FormFields fields{{"Info", info}};
     if (!Config::debugTextString.empty()) fields.emplace_back("Log", Config::debugTextString);

@@ -54,7 +54,8 @@ public:
     // Posts a bug report with the info lines, the log and the stored
     // documents to the error-report address; without an address it is
     // logged as not sent. Returns at once; the answer is only logged.
-    static void sendErrorReport(const std::optional<std::string>& email, const std::optional<std::string>& details);
+    static void sendErrorReport(const std::optional<std::string>& email,
+                                const std::optional<std::string>& details);
     // The report of a run that ends (AUTOSEND_ERROR_REPORTS only).
     static void sendExitReport();
     // What posts a report; the HTTP client unless a test puts another in its place.

@@ -20,8 +20,8 @@ namespace haldrune {
 namespace {
 
 // The ending ids; "lose" is the one that is no win.
-const std::vector<std::string> ENDING_IDS{"lose",  "constitution", "cure",       "gangs",       "embrace",
-                                          "airport", "selfish",    "allsquares", "cannibalism", "spring"};
+const std::vector<std::string> ENDING_IDS{"lose",    "constitution", "cure",       "gangs",       "embrace",
+                                          "airport", "selfish",      "allsquares", "cannibalism", "spring"};
 
 struct Profile {
     bool doneLoading = false;

@@ -29,10 +29,10 @@ public:
     static inline const std::string STAT_SHOW_HALDRUNE3 = "showHaldrune3";
     // In this order; the profile document writes them so.
     static inline const std::vector<std::string> STATS = {
-        "highestScore",   "bestWonDifficulty", "endingsFound",           "cumulativeZombiesKilled",
-        "maxFortified",   "lastDifficulty",    "lastCitySize",           "lastSeason",
-        "clickedRateButton", "properShutdown", "gameCenterInitializing", "gameCenterDisabled",
-        "winterDisabled", "smallerBuildings",  "showHaldrune3"};
+        "highestScore",      "bestWonDifficulty", "endingsFound",           "cumulativeZombiesKilled",
+        "maxFortified",      "lastDifficulty",    "lastCitySize",           "lastSeason",
+        "clickedRateButton", "properShutdown",    "gameCenterInitializing", "gameCenterDisabled",
+        "winterDisabled",    "smallerBuildings",  "showHaldrune3"};
 
     static constexpr int ACHIEVEMENT_NOT_EARNED = 0;
     static constexpr int ACHIEVEMENT_PENDING = 1;

@@ -34,7 +34,8 @@ std::string whatIsWrong(const pugi::xml_node& root) {
     if (std::string(root.name()) != "data") return "the root element <" + std::string(root.name()) + ">";
     for (pugi::xml_node child : root.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (!knownElements().count(child.name())) return "an unknown element <" + std::string(child.name()) + ">";
+        if (!knownElements().count(child.name()))
+            return "an unknown element <" + std::string(child.name()) + ">";
         if (std::char_traits<char>::length(child.text().get()) > SaveManager::MAX_PROFILE_TEXT)
             return "an oversized element <" + std::string(child.name()) + ">";
     }
@@ -75,7 +76,8 @@ pugi::xml_document SaveManager::playerDocument() {
     }
     for (const auto& id : GameCenterManager::ACHIEVEMENTS) {
         int state = Player::getAchievement(id);
-        if (state != Player::ACHIEVEMENT_NOT_EARNED) addElement(root, "achievement_" + id, std::to_string(state));
+        if (state != Player::ACHIEVEMENT_NOT_EARNED)
+            addElement(root, "achievement_" + id, std::to_string(state));
     }
     return doc;
 }

@@ -65,11 +65,12 @@ bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_docum
         const std::string text = platform::serializeXml(doc, "");
         // A document too large to be read back must not replace a good one.
         if (text.size() > maxInflated(store)) {
-            cookieSaveError("Couldn't save cookie: " + store + ": the document is " + std::to_string(text.size()) +
-                            " bytes, above the limit");
+            cookieSaveError("Couldn't save cookie: " + store + ": the document is " +
+                            std::to_string(text.size()) + " bytes, above the limit");
             return false;
         }
-        const auto packed = platform::zlibCompress({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        const auto packed =
+            platform::zlibCompress({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
         std::string error;
         if (!LocalStore::write(store, packed, &error)) {
             cookieSaveError("Couldn't save cookie: " + error);
@@ -132,8 +133,8 @@ XmlDocPtr SaveManagerCookies::loadFort(int slot, bool showError) {
     if (!validSlot(slot)) return nullptr;
     XmlDocPtr doc = loadXml(fortCookieName(slot));
     if (!doc && showError) {
-        Utils::logError("found byte cookie data during load but could not convert to xml, load failed.", "saveSlot",
-                        slot);
+        Utils::logError("found byte cookie data during load but could not convert to xml, load failed.",
+                        "saveSlot", slot);
         if (auto* notice = noticeMenu()) notice->showFatalError(CORRUPT_SAVE_NOTICE);
     }
     return doc;

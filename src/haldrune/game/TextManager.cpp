@@ -24,21 +24,35 @@ struct Forms {
 
 // Man, woman.
 const Forms GENDER[] = {
-    {"[he]", "he", "she"},          {"[him]", "him", "her"}, {"[his]", "his", "her"},
-    {"[hiss]", "his", "hers"},      {"[himself]", "himself", "herself"}, {"[guy]", "guy", "chick"},
-    {"[man]", "man", "woman"},      {"[boy]", "boy", "girl"}, {"[bastard]", "bastard", "bitch"},
+    {"[he]", "he", "she"},
+    {"[him]", "him", "her"},
+    {"[his]", "his", "her"},
+    {"[hiss]", "his", "hers"},
+    {"[himself]", "himself", "herself"},
+    {"[guy]", "guy", "chick"},
+    {"[man]", "man", "woman"},
+    {"[boy]", "boy", "girl"},
+    {"[bastard]", "bastard", "bitch"},
 };
 
 // Plural, singular.
 const Forms NUMBER[] = {
-    {"[we]", "we", "I"},           {"[us]", "us", "me"},
-    {"[our]", "our", "my"},        {"[ours]", "ours", "mine"},
-    {"[ourselves]", "ourselves", "myself"}, {"[are]", "are", "am"},
-    {"[were]", "were", "was"},     {"[weren't]", "weren't", "wasn't"},
-    {"[we're]", "we're", "I'm"},   {"[we'll]", "we'll", "I'll"},
-    {"[we've]", "we've", "I've"},  {"[have]", "have", "has"},
-    {"[aren't]", "aren't", "isn't"}, {"[s]", "s", ""},
-    {"[es]", "es", ""},            {"[!s]", "", "s"},
+    {"[we]", "we", "I"},
+    {"[us]", "us", "me"},
+    {"[our]", "our", "my"},
+    {"[ours]", "ours", "mine"},
+    {"[ourselves]", "ourselves", "myself"},
+    {"[are]", "are", "am"},
+    {"[were]", "were", "was"},
+    {"[weren't]", "weren't", "wasn't"},
+    {"[we're]", "we're", "I'm"},
+    {"[we'll]", "we'll", "I'll"},
+    {"[we've]", "we've", "I've"},
+    {"[have]", "have", "has"},
+    {"[aren't]", "aren't", "isn't"},
+    {"[s]", "s", ""},
+    {"[es]", "es", ""},
+    {"[!s]", "", "s"},
 };
 
 struct ThirdPerson {
@@ -65,15 +79,17 @@ std::string firstUpperRestLower(const std::string& s) {
 
 }  // namespace
 
-std::optional<std::string> TextManager::filterText(const std::optional<std::string>& text, const QuenloPtr& quenlo,
-                                                   bool plural, const std::vector<QuenloPtr>& killed,
+std::optional<std::string> TextManager::filterText(const std::optional<std::string>& text,
+                                                   const QuenloPtr& quenlo, bool plural,
+                                                   const std::vector<QuenloPtr>& killed,
                                                    const std::vector<MapSquarePtr>& squares) {
     if (!text) return std::nullopt;
     return filterText(*text, quenlo, plural, killed, squares);
 }
 
 std::string TextManager::filterText(const std::string& text, const QuenloPtr& quenloGiven, bool plural,
-                                    const std::vector<QuenloPtr>& killed, const std::vector<MapSquarePtr>& squares) {
+                                    const std::vector<QuenloPtr>& killed,
+                                    const std::vector<MapSquarePtr>& squares) {
     std::string t = text;
     QuenloPtr quenlo = quenloGiven;
     if (!killed.empty()) {
@@ -110,7 +126,8 @@ std::string TextManager::filterText(const std::string& text, const QuenloPtr& qu
         t = Utils::replaceAll(t, "[squaresList]", list);
         t = Utils::replaceAll(t, "[SquaresList]", firstUpperRestLower(list));
     }
-    if (t.find('[') != std::string::npos) Utils::logError("square brace still found in text after filterText: " + t);
+    if (t.find('[') != std::string::npos)
+        Utils::logError("square brace still found in text after filterText: " + t);
     return t;
 }
 
@@ -126,7 +143,8 @@ std::string TextManager::listSquares(const std::vector<MapSquarePtr>& squares) {
     std::vector<Entry> entries;
     for (auto& sq : squares) {
         const std::string& name = sq->squareName();
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
+        auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
         if (it == entries.end())
             entries.push_back({name, sq->type()->pluralName, 1});
         else

@@ -22,8 +22,8 @@ public:
                                                  const QuenloPtr& quenlo = nullptr, bool plural = false,
                                                  const std::vector<QuenloPtr>& killed = {},
                                                  const std::vector<MapSquarePtr>& squares = {});
-    static std::string filterText(const std::string& text, const QuenloPtr& quenlo = nullptr, bool plural = false,
-                                  const std::vector<QuenloPtr>& killed = {},
+    static std::string filterText(const std::string& text, const QuenloPtr& quenlo = nullptr,
+                                  bool plural = false, const std::vector<QuenloPtr>& killed = {},
                                   const std::vector<MapSquarePtr>& squares = {});
     static std::string filterText(const char* text, const QuenloPtr& quenlo = nullptr, bool plural = false,
                                   const std::vector<QuenloPtr>& killed = {},

@@ -44,8 +44,8 @@ void Map::addSquare(const MapSquarePtr& square) {
     int x = square->xIndex, y = square->yIndex;
     if (auto there = getMapsquare(x, y)) {
         Utils::log("there is already a square at " + std::to_string(x) + "," + std::to_string(y) + " (" +
-                   std::to_string(there->squareId) + "), ignoring the new one (" + std::to_string(square->squareId) +
-                   ")");
+                   std::to_string(there->squareId) + "), ignoring the new one (" +
+                   std::to_string(square->squareId) + ")");
         return;
     }
     if (x < 0 || y < 0 || x >= static_cast<int>(grid_.size()) || y >= static_cast<int>(grid_.size())) {

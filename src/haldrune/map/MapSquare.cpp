@@ -21,9 +21,9 @@ bool mapLoaded() {
 
 MapSquare::MapSquare(int x, int y, MapSquareTypePtr type) : xIndex(x), yIndex(y), type_(std::move(type)) {}
 
-MapSquarePtr MapSquare::make(int x, int y, const MapSquareTypePtr& type, bool /*loading*/, int zombies, int food,
-                             int quenlos, int equipment, bool fortified, bool scouted, bool mob, int safeUntilDay,
-                             int id) {
+MapSquarePtr MapSquare::make(int x, int y, const MapSquareTypePtr& type, bool /*loading*/, int zombies,
+                             int food, int quenlos, int equipment, bool fortified, bool scouted, bool mob,
+                             int safeUntilDay, int id) {
     auto sq = std::make_shared<MapSquare>(x, y, type);
     sq->numZombies_ = zombies;
     sq->numFood = food;
@@ -77,7 +77,8 @@ void MapSquare::setFortified(bool fortified) {
         updateGraphics();
         if (fort) {
             int reclaimed = static_cast<int>(fort->fortifiedSquares.size());
-            if (fort->getScore(Fort::SCORE_MAX_FORTIFIED) < reclaimed) fort->setScore(Fort::SCORE_MAX_FORTIFIED, reclaimed);
+            if (fort->getScore(Fort::SCORE_MAX_FORTIFIED) < reclaimed)
+                fort->setScore(Fort::SCORE_MAX_FORTIFIED, reclaimed);
         }
     }
 }

@@ -20,9 +20,10 @@ public:
 
     // Generation and the forest ring give the cell and the kind; the loader
     // gives everything, with loading set (no start contents are drawn).
-    static MapSquarePtr make(int x, int y, const MapSquareTypePtr& type, bool loading = false, int zombies = 0,
-                             int food = 0, int quenlos = 0, int equipment = 0, bool fortified = false,
-                             bool scouted = false, bool mob = false, int safeUntilDay = 0, int id = 0);
+    static MapSquarePtr make(int x, int y, const MapSquareTypePtr& type, bool loading = false,
+                             int zombies = 0, int food = 0, int quenlos = 0, int equipment = 0,
+                             bool fortified = false, bool scouted = false, bool mob = false,
+                             int safeUntilDay = 0, int id = 0);
 
     MapSquare(int x, int y, MapSquareTypePtr type);
 

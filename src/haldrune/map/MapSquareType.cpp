@@ -12,8 +12,9 @@ MapSquareTypePtr kind(std::string name, std::string gfx, double urban, double ru
 }
 }  // namespace
 
-MapSquareType::MapSquareType(std::string typeName, std::string gfxClass, double rarityUrban, double rarityRural,
-                             int squaresWide, int squaresHigh, std::optional<std::string> pluralName)
+MapSquareType::MapSquareType(std::string typeName, std::string gfxClass, double rarityUrban,
+                             double rarityRural, int squaresWide, int squaresHigh,
+                             std::optional<std::string> pluralName)
     : typeName(std::move(typeName)),
       pluralName(pluralName ? *pluralName : this->typeName + "s"),
       gfxClass(std::move(gfxClass)),
@@ -33,7 +34,8 @@ const MapSquareTypePtr MapSquareType::apartment = kind("apartment", "GfxSquareAp
 const MapSquareTypePtr MapSquareType::burbs = kind("suburb", "GfxSquareBurbs", 0, 16, 1, 1, "suburbs");
 const MapSquareTypePtr MapSquareType::convenience = kind("8-12 mart", "GfxSquareConvenience", 6, 2, 1, 1);
 const MapSquareTypePtr MapSquareType::gas = kind("Xxor gas", "GfxSquareGas", 7, 2, 1, 1, "Xxor gasses");
-const MapSquareTypePtr MapSquareType::mcnoodles = kind("McNoodles", "GfxSquareMcnoodles", 7, 2, 1, 1, "McNoodles");
+const MapSquareTypePtr MapSquareType::mcnoodles =
+    kind("McNoodles", "GfxSquareMcnoodles", 7, 2, 1, 1, "McNoodles");
 const MapSquareTypePtr MapSquareType::motel = kind("motel", "GfxSquareMotel", 6, 2, 1, 1);
 const MapSquareTypePtr MapSquareType::office = kind("office", "GfxSquareOffice", 6, 2, 1, 1);
 const MapSquareTypePtr MapSquareType::trailerpark = kind("trailer park", "GfxSquareTrailerpark", 1, 7, 1, 1);
@@ -51,7 +53,8 @@ const MapSquareTypePtr MapSquareType::pawnshop = kind("pawn store", "GfxSquarePa
 const MapSquareTypePtr MapSquareType::grocery = kind("grocery", "GfxSquareGrocery", 5, 3, 1, 1, "groceries");
 const MapSquareTypePtr MapSquareType::drivein = kind("drive-in", "GfxSquareDrivein", 1, 2, 1, 1);
 const MapSquareTypePtr MapSquareType::mallDefenses = kind("mall", "GfxSquareMallDefenses", 0, 0, 1, 2);
-const MapSquareTypePtr MapSquareType::allmartDefenses = kind("Allmart", "GfxSquareAllmartDefenses", 0, 0, 2, 1);
+const MapSquareTypePtr MapSquareType::allmartDefenses =
+    kind("Allmart", "GfxSquareAllmartDefenses", 0, 0, 2, 1);
 const MapSquareTypePtr MapSquareType::subway = kind("subway", "GfxSquareSubway", 0, 0, 1, 1);
 const MapSquareTypePtr MapSquareType::bank = kind("bank", "GfxSquareBank", 4, 0, 1, 1);
 const MapSquareTypePtr MapSquareType::tower = kind("watchtower", "GfxSquareTower", 0, 0, 1, 1);
@@ -64,11 +67,11 @@ const MapSquareTypePtr MapSquareType::airportBroken = kind("heliport", "GfxSquar
 const MapSquareTypePtr MapSquareType::outside = kind("forest", "GfxSquareOutside", 0, 0, 1, 1);
 
 const std::vector<MapSquareTypePtr> MapSquareType::types = {
-    mall,    allmart,  hospital,     laboratory,      police,     church,      apartment, burbs,
-    convenience, gas,  mcnoodles,    motel,           office,     trailerpark, warehouse, graveyard,
-    park,    field,    farm,         farmTall,        rubble,     parking,     school,    bar,
-    pawnshop, grocery, drivein,      mallDefenses,    allmartDefenses, subway, bank,      tower,
-    towerBunker, towerTurret, cityHall, bigGraveyard, airport,    airportBroken, outside,
+    mall,        allmart,     hospital,  laboratory,   police,          church,        apartment, burbs,
+    convenience, gas,         mcnoodles, motel,        office,          trailerpark,   warehouse, graveyard,
+    park,        field,       farm,      farmTall,     rubble,          parking,       school,    bar,
+    pawnshop,    grocery,     drivein,   mallDefenses, allmartDefenses, subway,        bank,      tower,
+    towerBunker, towerTurret, cityHall,  bigGraveyard, airport,         airportBroken, outside,
 };
 
 const std::vector<MapSquareTypePtr> MapSquareType::USELESS_UPGRADEABLE_TYPES = {

@@ -15,7 +15,8 @@ using MapSquareTypePtr = std::shared_ptr<MapSquareType>;
 class MapSquareType {
 public:
     MapSquareType(std::string typeName, std::string gfxClass, double rarityUrban = 1, double rarityRural = 1,
-                  int squaresWide = 1, int squaresHigh = 1, std::optional<std::string> pluralName = std::nullopt);
+                  int squaresWide = 1, int squaresHigh = 1,
+                  std::optional<std::string> pluralName = std::nullopt);
 
     const std::string typeName;
     const std::string pluralName;

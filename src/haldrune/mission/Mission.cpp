@@ -1,7 +1,7 @@
 #include "haldrune/mission/Mission.h"
 
-#include <algorithm>
 #include <cxxabi.h>
+#include <algorithm>
 #include <typeinfo>
 
 #include "haldrune/Utils.h"
@@ -90,9 +90,10 @@ std::string Mission::toString() const {
     std::string where = square ? square->squareName() + " " + std::to_string(square->xIndex) + "," +
                                      std::to_string(square->yIndex)
                                : "null";
-    return "Mission [" + classname() + " " + std::to_string(missionId) + " with " + std::to_string(numQuenlos()) +
-           " quenlos on square " + where + ",startDay" + std::to_string(startDay) + ",daysElapsed" +
-           std::to_string(daysElapsed) + ",finished=" + logText(finished) + "]";
+    return "Mission [" + classname() + " " + std::to_string(missionId) + " with " +
+           std::to_string(numQuenlos()) + " quenlos on square " + where + ",startDay" +
+           std::to_string(startDay) + ",daysElapsed" + std::to_string(daysElapsed) +
+           ",finished=" + logText(finished) + "]";
 }
 
 }  // namespace haldrune

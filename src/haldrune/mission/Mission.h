@@ -71,7 +71,9 @@ public:
     virtual bool isEditable() const;
     virtual bool isWinMission() const { return false; }
     virtual int daysRequiredCalculated() const;
-    int daysRequired() const { return daysRequiredSaved != -1 ? daysRequiredSaved : daysRequiredCalculated(); }
+    int daysRequired() const {
+        return daysRequiredSaved != -1 ? daysRequiredSaved : daysRequiredCalculated();
+    }
     virtual int dangerRawCalculated() const { return 0; }
     int danger() const;
 

@@ -24,10 +24,19 @@ public:
     static inline const std::string TECH_TOWER_BUNKER = "Bunkers";
     static inline const std::string TECH_TOWER_TURRET = "Turrets";
     static inline const std::string TECH_NONE = "none";
-    static inline const std::vector<std::string> TECH_TYPES = {
-        TECH_FOOD_PRESERVATION, TECH_FOOD_PESTICIDES, TECH_FOOD_FERTILIZER, TECH_SIGNALS,      TECH_RADIO,
-        TECH_ELECTRICITY,       TECH_ZOMBIE_VITALS,   TECH_ZOMBIE_STEALTH,  TECH_ZOMBIE_ANTIVENOM, TECH_CURE,
-        TECH_TOWER,             TECH_TOWER_BUNKER,    TECH_TOWER_TURRET};
+    static inline const std::vector<std::string> TECH_TYPES = {TECH_FOOD_PRESERVATION,
+                                                               TECH_FOOD_PESTICIDES,
+                                                               TECH_FOOD_FERTILIZER,
+                                                               TECH_SIGNALS,
+                                                               TECH_RADIO,
+                                                               TECH_ELECTRICITY,
+                                                               TECH_ZOMBIE_VITALS,
+                                                               TECH_ZOMBIE_STEALTH,
+                                                               TECH_ZOMBIE_ANTIVENOM,
+                                                               TECH_CURE,
+                                                               TECH_TOWER,
+                                                               TECH_TOWER_BUNKER,
+                                                               TECH_TOWER_TURRET};
     static constexpr int DAYS_PER_LEVEL = 6;
 
     explicit MissionTech(MapSquarePtr square);

@@ -24,9 +24,11 @@ public:
     static inline const std::shared_ptr<PlotGangs> plotGangs = std::make_shared<PlotGangs>();
     static inline const std::shared_ptr<PlotAirport> plotAirport = std::make_shared<PlotAirport>();
     static inline const std::shared_ptr<PlotMerchant> plotMerchant = std::make_shared<PlotMerchant>();
-    static inline const std::shared_ptr<PlotConstitution> plotConstitution = std::make_shared<PlotConstitution>();
+    static inline const std::shared_ptr<PlotConstitution> plotConstitution =
+        std::make_shared<PlotConstitution>();
     static inline const std::shared_ptr<PlotSelfish> plotSelfish = std::make_shared<PlotSelfish>();
-    static inline const std::shared_ptr<PlotCannibalism> plotCannibalism = std::make_shared<PlotCannibalism>();
+    static inline const std::shared_ptr<PlotCannibalism> plotCannibalism =
+        std::make_shared<PlotCannibalism>();
     static inline const std::shared_ptr<PlotOther> plotOther = std::make_shared<PlotOther>();
 
     // The story win flags.

@@ -9,7 +9,6 @@ namespace haldrune {
 // The travelling trader.
 class PlotMerchant : public Plot {
 public:
-
     std::string plotName() const override { return "Merchant"; }
 };
 

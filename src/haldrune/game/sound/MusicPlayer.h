@@ -9,8 +9,8 @@ namespace haldrune {
 // obeying the profile's music setting.
 class MusicPlayer {
 public:
-    static inline const std::vector<std::string> MUSIC_FILES = {"SndSundown1", "SndSundown2", "SndNotesFromTheField1",
-                                                                "SndNotesFromTheField2", "SndFrequencyLog"};
+    static inline const std::vector<std::string> MUSIC_FILES = {
+        "SndSundown1", "SndSundown2", "SndNotesFromTheField1", "SndNotesFromTheField2", "SndFrequencyLog"};
 
     // Starts the music unless it is already playing (or paused).
     static void startMusic();

@@ -48,74 +48,80 @@ struct Track {
     explicit Track(double seconds) : s(static_cast<size_t>(seconds * RATE), 0.0) {}
     double seconds() const { return static_cast<double>(s.size()) / RATE; }
 
-    // One note with a linear attack and release inside its duration.
+    // One note with a linear attack and release inside its duration. Written
+    // as one plain loop: the tracks are long, and debug builds render them too.
     void tone(double start, double duration, double hz, Wave wave, double amp, double attack = 0.01,
               double release = 0.05) {
         const size_t first = static_cast<size_t>(std::max(0.0, start) * RATE);
-        const size_t count = std::min(static_cast<size_t>(duration * RATE), s.size() > first ? s.size() - first : 0);
-        if (count == 0) return;
-        std::vector<double> v(count);
-        if (wave == Wave::Pluck) {
-            pluck(v, hz);
-        } else if (wave == Wave::Sine) {
-            // A rotating pair instead of a sine per sample.
-            const double w = TWO_PI * hz / RATE, k = 2 * std::cos(w);
-            double a = 0, b = -std::sin(w);
-            for (double& x : v) {
-                x = a;
-                const double next = k * a - b;
-                b = a;
-                a = next;
-            }
-        } else {
-            const double step = hz / RATE;
-            double p = 0;
-            for (double& x : v) {
-                if (wave == Wave::Saw)
-                    x = 2 * p - 1;
-                else if (wave == Wave::Triangle)
-                    x = p < 0.5 ? 1 - 4 * p : 4 * p - 3;
-                else
-                    x = p < 0.5 ? 0.6 : -0.6;
-                p += step;
-                if (p >= 1) p -= 1;
-            }
-        }
-        // Linear in, flat, linear out; a short note is all slopes.
+        if (first >= s.size()) return;
+        const size_t count = std::min(static_cast<size_t>(duration * RATE), s.size() - first);
         const size_t attackN = std::max<size_t>(1, static_cast<size_t>(attack * RATE));
         const size_t releaseN = std::max<size_t>(1, static_cast<size_t>(release * RATE));
+        const size_t releaseFrom = count > releaseN ? count - releaseN : 0;
+        const double da = amp / static_cast<double>(attackN), dr = amp / static_cast<double>(releaseN);
         double* out = s.data() + first;
-        for (size_t i = 0; i < count; ++i) {
-            double env = 1;
-            if (i < attackN) env = static_cast<double>(i) / static_cast<double>(attackN);
-            if (count - i < releaseN)
-                env = std::min(env, static_cast<double>(count - i) / static_cast<double>(releaseN));
-            out[i] += amp * env * v[i];
-        }
-    }
 
-    // A plucked string: a burst of noise circling a delay line one period
-    // long, softened a little on every pass.
-    static void pluck(std::vector<double>& out, double hz) {
-        const size_t period = std::max<size_t>(2, static_cast<size_t>(RATE / hz));
-        std::vector<double> line(period);
+        // Sine: a rotating pair instead of a sine per sample.
+        const double w = TWO_PI * hz / RATE, k = 2 * std::cos(w);
+        double a = 0, b = -std::sin(w);
+        // The other shapes: a phase from 0 to 1.
+        const double step = hz / RATE;
+        double p = 0;
+        // Pluck: a burst of noise circling a delay line one period long,
+        // softened a little on every pass, as a plucked string is.
+        std::vector<double> line(wave == Wave::Pluck ? std::max<size_t>(2, static_cast<size_t>(RATE / hz))
+                                                     : 0);
         Noise noise(static_cast<uint32_t>(hz * 1000));
         for (double& x : line)
             x = noise.next();
+        double* ring = line.data();
+        const size_t period = line.size();
         size_t at = 0;
-        for (double& x : out) {
-            const size_t next = (at + 1) % period;
-            x = line[at];
-            line[at] = 0.498 * (line[at] + line[next]);
-            at = next;
+
+        for (size_t i = 0; i < count; ++i) {
+            double x = 0;
+            switch (wave) {
+                case Wave::Sine: {
+                    x = a;
+                    const double next = k * a - b;
+                    b = a;
+                    a = next;
+                    break;
+                }
+                case Wave::Saw:
+                    x = 2 * p - 1;
+                    break;
+                case Wave::Triangle:
+                    x = p < 0.5 ? 1 - 4 * p : 4 * p - 3;
+                    break;
+                case Wave::Square:
+                    x = p < 0.5 ? 0.6 : -0.6;
+                    break;
+                case Wave::Pluck: {
+                    const size_t next = at + 1 == period ? 0 : at + 1;
+                    x = ring[at];
+                    ring[at] = 0.498 * (ring[at] + ring[next]);
+                    at = next;
+                    break;
+                }
+            }
+            p += step;
+            if (p >= 1) p -= 1;
+            double env = i < attackN ? da * static_cast<double>(i) : amp;
+            if (i >= releaseFrom) {
+                const double r = dr * static_cast<double>(count - i);
+                if (r < env) env = r;
+            }
+            out[i] += env * x;
         }
     }
 
     void lowpass(double cutoffHz) {
         const double a = 1 - std::exp(-TWO_PI * cutoffHz / RATE);
         double y = 0;
-        for (double& v : s)
-            v = y += a * (v - y);
+        double* v = s.data();
+        for (size_t i = 0, n = s.size(); i < n; ++i)
+            v[i] = y += a * (v[i] - y);
     }
 
     void mix(const Track& other, double gain = 1) {
@@ -133,17 +139,23 @@ struct Track {
         }
     }
 
+    // Scaled so that the loudest sample reaches `peak` of full scale.
     platform::SoundAsset toAsset(double peak) const {
+        const double* v = s.data();
+        const size_t n = s.size();
         double max = 0;
-        for (double v : s)
-            max = std::max(max, std::abs(v));
+        for (size_t i = 0; i < n; ++i)
+            max = v[i] > max ? v[i] : -v[i] > max ? -v[i] : max;
         const double scale = max > 0 ? peak * 32767 / max : 0;
         platform::SoundAsset asset;
         asset.sampleRate = SoundSynth::SAMPLE_RATE;
         asset.channels = 1;
-        asset.samples.reserve(s.size());
-        for (double v : s)
-            asset.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(v * scale, -32767.0, 32767.0))));
+        asset.samples.resize(n);
+        int16_t* out = asset.samples.data();
+        for (size_t i = 0; i < n; ++i) {
+            const double x = v[i] * scale;
+            out[i] = static_cast<int16_t>(x < 0 ? x - 0.5 : x + 0.5);
+        }
         return asset;
     }
 };
@@ -185,7 +197,8 @@ platform::SoundAsset sundown1() {
     std::vector<Chord> twice = chords;
     twice.insert(twice.end(), chords.begin(), chords.end());
     padChords(t, twice, chordSeconds, 1100);
-    melody(t, {69, 72, 74, 76, 79, 81}, chordSeconds * 2, t.seconds() - 1, 0.85, Wave::Triangle, 0.12, 11, 0.3);
+    melody(t, {69, 72, 74, 76, 79, 81}, chordSeconds * 2, t.seconds() - 1, 0.85, Wave::Triangle, 0.12, 11,
+           0.3);
     t.fadeEdges(0.6);
     return t.toAsset(0.7);
 }
@@ -204,8 +217,8 @@ platform::SoundAsset sundown2() {
             // A slow arpeggio up and back down the chord.
             const int order[] = {1, 2, 3, 2};
             for (int k = 0; k < 4; ++k)
-                t.tone(at + k * 0.75, 1.2, midiHz(chord[static_cast<size_t>(order[k])] + 12), Wave::Triangle, 0.11,
-                       0.02, 0.9);
+                t.tone(at + k * 0.75, 1.2, midiHz(chord[static_cast<size_t>(order[k])] + 12), Wave::Triangle,
+                       0.11, 0.02, 0.9);
         }
     }
     t.fadeEdges(0.6);
@@ -237,7 +250,8 @@ platform::SoundAsset notesFromTheField2() {
     // A drone of the root and its fifth under a wandering plucked tune.
     t.tone(0, t.seconds(), midiHz(45), Wave::Sine, 0.25, 2.0, 2.0);
     t.tone(0, t.seconds(), midiHz(52), Wave::Sine, 0.12, 3.0, 2.0);
-    melody(t, {57, 59, 60, 62, 64, 66, 67, 69}, beat * 2, t.seconds() - beat, beat / 2, Wave::Pluck, 0.22, 23, 0.35);
+    melody(t, {57, 59, 60, 62, 64, 66, 67, 69}, beat * 2, t.seconds() - beat, beat / 2, Wave::Pluck, 0.22, 23,
+           0.35);
     t.fadeEdges(1.0);
     return t.toAsset(0.7);
 }
@@ -249,10 +263,10 @@ platform::SoundAsset frequencyLog() {
     Track drones(t.seconds());
     drones.tone(0, t.seconds(), 55, Wave::Sine, 0.3, 3, 3);
     drones.tone(0, t.seconds(), 82.41, Wave::Triangle, 0.12, 5, 3);
-    for (size_t i = 0; i < drones.s.size(); ++i) {
-        const double time = static_cast<double>(i) / RATE;
-        drones.s[i] *= 0.7 + 0.3 * std::sin(TWO_PI * 0.11 * time);
-    }
+    Track breath(t.seconds());
+    breath.tone(0, t.seconds(), 0.11, Wave::Sine, 0.3, 0, 0);
+    for (size_t i = 0; i < drones.s.size(); ++i)
+        drones.s[i] *= 0.7 + breath.s[i];
     t.mix(drones);
     // Sparse radio bleeps on a pentatonic scale.
     const int bleeps[] = {76, 79, 81, 84, 88};
@@ -279,7 +293,8 @@ platform::SoundAsset click() {
     Noise noise(5);
     for (size_t i = 0; i < t.s.size(); ++i) {
         const double time = static_cast<double>(i) / RATE;
-        t.s[i] = std::sin(TWO_PI * 1800 * time) * std::exp(-time * 220) + 0.5 * noise.next() * std::exp(-time * 450);
+        t.s[i] = std::sin(TWO_PI * 1800 * time) * std::exp(-time * 220) +
+                 0.5 * noise.next() * std::exp(-time * 450);
     }
     return t.toAsset(0.6);
 }

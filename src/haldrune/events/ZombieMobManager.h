@@ -1,0 +1,14 @@
+#pragma once
+
+namespace haldrune {
+
+// The zombie horde: at most one, on the fort's zombieMobSquare. It has no
+// count of its own; its strength follows from the day.
+class ZombieMobManager {
+public:
+    // The horde square's distance from the fort, -1 without a horde.
+    static int mobDistance();
+    static int mobStrength();
+};
+
+}  // namespace haldrune
