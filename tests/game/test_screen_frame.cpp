@@ -20,7 +20,9 @@ using namespace haldrune;
 
 namespace {
 
-bool logHas(const std::string& s) { return Config::debugTextString.find(s) != std::string::npos; }
+bool logHas(const std::string& s) {
+    return Config::debugTextString.find(s) != std::string::npos;
+}
 
 // Starts the game and runs it until the main menu shows.
 class StartedGame : public ::testing::Test {
@@ -28,7 +30,8 @@ protected:
     explicit StartedGame(testkit::Harness::Options o = {}) : harness(o) {}
     void SetUp() override {
         harness.startGame();
-        for (int i = 0; i < 600 && !mainMenuShowing(); ++i) harness.step();
+        for (int i = 0; i < 600 && !mainMenuShowing(); ++i)
+            harness.step();
         ASSERT_TRUE(mainMenuShowing()) << Config::debugTextString;
         harness.step(40);  // let the fade finish
     }
@@ -49,9 +52,10 @@ TEST_F(StartUp, LogsTheBannerAndHangsTheLayersInOrder) {
     auto base = Config::haldruneBase;
     ASSERT_TRUE(base);
     std::vector<std::string> names;
-    for (auto& c : base->children()) names.push_back(c->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"mapContainer", "topControlsContainer", "menuContainer", "guiMain",
-                                                "tutorialContainer"}));
+    for (auto& c : base->children())
+        names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"mapContainer", "topControlsContainer", "menuContainer",
+                                               "guiMain", "tutorialContainer"}));
     EXPECT_FALSE(gui().fadeoutMenu->showing());
     EXPECT_EQ(ConfigDevice::device, "Android");
     EXPECT_TRUE(Config::CLEAR_INPUT_TEXT);
@@ -144,7 +148,8 @@ TEST_F(ScreenFrame, LightFadeLingersTenFramesAfterItsEnd) {
     ASSERT_TRUE(clip);
     gui().fadeoutMenu->showScene([] {});
     int frames = 0;
-    while (clip->currentFrameLabel() != "lightEnd" && frames < 200) harness.step(), ++frames;
+    while (clip->currentFrameLabel() != "lightEnd" && frames < 200)
+        harness.step(), ++frames;
     ASSERT_EQ(clip->currentFrameLabel(), "lightEnd");
     harness.step(10);
     EXPECT_TRUE(gui().fadeoutMenu->showing());
@@ -175,8 +180,10 @@ TEST_F(ScreenFrame, NoticesFadeAfterFourSecondsAndRunTheirCallbackOnce) {
     EXPECT_EQ(notice.alpha(), 1);
 
     // A replacement runs the first one's callback; the second stays.
-    notice.showNotice("A", [&] { ++a; }, "OKAY", false);
-    notice.showNotice("B", [&] { ++b; }, "DONE", false);
+    notice.showNotice(
+        "A", [&] { ++a; }, "OKAY", false);
+    notice.showNotice(
+        "B", [&] { ++b; }, "DONE", false);
     EXPECT_EQ(a, 2);
     EXPECT_TRUE(notice.showing());
     harness.step(200);
@@ -184,16 +191,21 @@ TEST_F(ScreenFrame, NoticesFadeAfterFourSecondsAndRunTheirCallbackOnce) {
     // A callback that shows another notice leaves that one up.
     notice.hide();
     EXPECT_EQ(b, 1);
-    notice.showNotice("C", [&] { notice.showNotice("D", nullptr, "OKAY", false); }, "OKAY", false);
+    notice.showNotice(
+        "C", [&] { notice.showNotice("D", nullptr, "OKAY", false); }, "OKAY", false);
     notice.hide();
     EXPECT_TRUE(notice.showing());
     EXPECT_EQ(notice.part<platform::TextField>("details")->text(), "D");
     // A callback that shows a notice while being replaced still runs once.
     int c = 0;
-    notice.showNotice("E", [&] {
-        ++c;
-        notice.showNotice("F", [&] { ++c; }, "OKAY", false);
-    }, "OKAY", false);
+    notice.showNotice(
+        "E",
+        [&] {
+            ++c;
+            notice.showNotice(
+                "F", [&] { ++c; }, "OKAY", false);
+        },
+        "OKAY", false);
     notice.showNotice("G", nullptr, "OKAY", false);
     EXPECT_EQ(c, 2);
     EXPECT_EQ(notice.part<platform::TextField>("details")->text(), "G");

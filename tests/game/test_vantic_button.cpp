@@ -4,16 +4,16 @@
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
-#include "haldrune/gui/VanticBitmap.h"
-#include "haldrune/gui/VanticButton.h"
 #include "haldrune/game/sound/SoundPlayer.h"
 #include "haldrune/game/sound/SoundSynth.h"
-#include "platform/null_audio.h"
-#include "platform/sound.h"
+#include "haldrune/gui/VanticBitmap.h"
+#include "haldrune/gui/VanticButton.h"
 #include "platform/clip.h"
 #include "platform/dispatch.h"
+#include "platform/null_audio.h"
 #include "platform/runtime.h"
 #include "platform/shape.h"
+#include "platform/sound.h"
 #include "platform/text_field.h"
 
 using namespace haldrune;

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <algorithm>
 
 #include <cstdint>
 #include <random>

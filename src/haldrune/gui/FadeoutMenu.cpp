@@ -5,8 +5,8 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/Gui.h"
-#include "haldrune/gui/main/NoticeMenu.h"
 #include "haldrune/gui/ZombieAttackMenu.h"
+#include "haldrune/gui/main/NoticeMenu.h"
 
 namespace haldrune {
 
