@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include "test_bytes.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -20,19 +22,9 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(std::string_view s) {
-    return Bytes(s.begin(), s.end());
-}
-
-Bytes randomBytes(size_t n, uint32_t seed) {
-    std::mt19937 gen(seed);
-    Bytes out(n);
-    for (auto& b : out)
-        b = static_cast<uint8_t>(gen());
-    return out;
-}
+using testbytes::Bytes;
+using testbytes::bytesOf;
+using testbytes::randomBytes;
 
 const StoreWriteStep kAllSteps[] = {
     StoreWriteStep::TempOpened,   StoreWriteStep::TempHalfWritten, StoreWriteStep::TempWritten,

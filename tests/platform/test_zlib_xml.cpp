@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 #include <algorithm>
+#include "test_bytes.h"
 
 #include <cstdint>
 #include <random>
@@ -14,19 +16,9 @@
 namespace platform {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(std::string_view s) {
-    return Bytes(s.begin(), s.end());
-}
-
-Bytes randomBytes(size_t n, uint32_t seed) {
-    std::mt19937 gen(seed);
-    Bytes out(n);
-    for (auto& b : out)
-        b = static_cast<uint8_t>(gen());
-    return out;
-}
+using testbytes::Bytes;
+using testbytes::bytesOf;
+using testbytes::randomBytes;
 
 // The same data in another deflate wrapper: windowBits 31 is gzip, -15 raw.
 Bytes deflateWith(const Bytes& data, int windowBits) {
