@@ -11,8 +11,13 @@ class Result;
 class ResultsMenu : public Menu {
 public:
     using Menu::Menu;
-    static void clearResults() {}
+    static void clearResults() { shownResult_.reset(); }
     static void addResult(const std::shared_ptr<Result>& result);
+    // The report the results pages show now, or none.
+    static std::shared_ptr<Result> result() { return shownResult_; }
+
+private:
+    static inline std::shared_ptr<Result> shownResult_;
 };
 
 }  // namespace haldrune

@@ -12,6 +12,10 @@ public:
     explicit TopControls(std::shared_ptr<platform::Container> gfx) : gfx_(std::move(gfx)) {}
     const std::shared_ptr<platform::Container>& gfx() const { return gfx_; }
     void update() {}
+    void initDebugText() {}
+
+    // The map's data overlay: danger tints on the scouted squares.
+    bool showingOverlay = false;
 
 private:
     std::shared_ptr<platform::Container> gfx_;

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <string>
+
+#include "haldrune/Utils.h"
+#include "haldrune/fort/Fort.h"
+#include "haldrune/game/Context.h"
+#include "haldrune/game/Player.h"
 #include "haldrune/gui/Menu.h"
 
 namespace haldrune {
@@ -7,9 +13,33 @@ namespace haldrune {
 class TutorialMenu : public Menu {
 public:
     using Menu::Menu;
+    // Messages by title: the fort keeps the titles it has seen.
     static inline const std::string TUTORIAL_WELCOME = "Welcome";
     static inline const std::string TUTORIAL_MAP = "The Map";
-    static void showMessage(const std::string&) {}
+    static inline const std::string TUTORIAL_FARM = "Farms";
+    static inline const std::string TUTORIAL_DEFENSES = "Defenses";
+    static inline const std::string TUTORIAL_HOUSES = "Houses";
+    static inline const std::string TUTORIAL_TECH = "Research";
+    static inline const std::string TUTORIAL_USELESS_SQUARE = "Useless Buildings";
+    static inline const std::string TUTORIAL_SCOUTING = "Scouting";
+    static inline const std::string TUTORIAL_RECRUIT = "Recruiting";
+    static inline const std::string TUTORIAL_SCAVENGING = "Scavenging";
+    static inline const std::string TUTORIAL_KILLING = "Killing Zombies";
+    static inline const std::string TUTORIAL_FORTIFYING = "Fortifying";
+
+    // Until the panel exists, a message only counts as seen.
+    static void showMessage(const std::string& title, bool force = false) {
+        auto& fort = Context::fort;
+        if (!Player::tutorial() || !fort) return;
+        if (!force && Utils::vectorContains(fort->seenTutorialMessages, title)) return;
+        fort->seenTutorialMessages.push_back(title);
+    }
+    static bool hasSeenMessage(const std::string& title) {
+        auto& fort = Context::fort;
+        if (!fort) return false;
+        if (!Player::tutorial()) return true;
+        return Utils::vectorContains(fort->seenTutorialMessages, title);
+    }
 };
 
 }  // namespace haldrune

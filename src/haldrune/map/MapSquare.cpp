@@ -1,13 +1,20 @@
 #include "haldrune/map/MapSquare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
+#include "haldrune/game/sound/SoundPlayer.h"
+#include "haldrune/gui/Gui.h"
+#include "haldrune/gui/MissionMenu.h"
+#include "haldrune/gui/SquareMenu.h"
+#include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/map/Map.h"
+#include "haldrune/map/MapSquareGraphics.h"
 #include "haldrune/mission/Mission.h"
 #include "haldrune/mission/MissionPostGuard.h"
 
@@ -17,29 +24,63 @@ namespace {
 bool mapLoaded() {
     return Context::map && Context::map->doneLoading;
 }
+
+std::vector<std::pair<int, int>> cellsOf(const MapSquare& sq) {
+    if (!sq.doubleSize()) return {sq.coords()};
+    return {sq.coords(), sq.secondCoords()};
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> locked(const std::vector<std::weak_ptr<T>>& list) {
+    std::vector<std::shared_ptr<T>> out;
+    out.reserve(list.size());
+    for (auto& w : list)
+        if (auto p = w.lock()) out.push_back(p);
+    return out;
+}
 }  // namespace
 
-MapSquare::MapSquare(int x, int y, MapSquareTypePtr type) : xIndex(x), yIndex(y), type_(std::move(type)) {}
+double MapSquare::WIDTH() {
+    return 242 * Config::mapScale;
+}
+double MapSquare::HEIGHT() {
+    return 132 * Config::mapScale;
+}
+double MapSquare::EDGE_LENGTH() {
+    return std::sqrt(121.0 * 121.0 + 66.0 * 66.0) * Config::mapScale;
+}
 
-MapSquarePtr MapSquare::make(int x, int y, const MapSquareTypePtr& type, bool /*loading*/, int zombies,
-                             int food, int quenlos, int equipment, bool fortified, bool scouted, bool mob,
+MapSquare::MapSquare(int x, int y, MapSquareTypePtr type)
+    : xIndex(x), yIndex(y), type_(std::move(type)), gfx_(std::make_shared<platform::Container>()) {}
+
+MapSquarePtr MapSquare::make(int x, int y, const MapSquareTypePtr& type, bool loading, int zombies, int food,
+                             int quenlos, int equipment, bool fortified, bool scouted, bool mob,
                              int safeUntilDay, int id) {
-    auto sq = std::make_shared<MapSquare>(x, y, type);
+    auto sq = std::make_shared<MapSquare>(x, y, type ? type : MapSquareType::rubble);
     sq->numZombies_ = zombies;
     sq->numFood = food;
     sq->numQuenlos = quenlos;
     sq->numEquipment = equipment;
     sq->setFortified(fortified);
+    // Stored as given: a loaded square keeps the flag without lifting fog.
     sq->isScouted_ = scouted;
     if (mob) sq->setHasZombieMob(true);
     sq->safeUntilDay = safeUntilDay;
     if (id == 0 && Context::fort) id = ++Context::fort->maxSquareId;
     sq->squareId = id;
+    if (!loading) sq->type_->initSquare(*sq);
+
+    auto loc = sq->location();
+    sq->gfx_->setPosition(loc.x, loc.y);
+    std::weak_ptr<MapSquare> weak = sq;
+    sq->gfx_->addEventListener(platform::EventType::MouseUp, [weak](platform::Event& e) {
+        if (auto s = weak.lock()) s->touchUp(e);
+    });
     return sq;
 }
 
 void MapSquare::setType(const MapSquareTypePtr& type) {
-    type_ = type;
+    type_ = type ? type : MapSquareType::rubble;
     updateGraphics();
 }
 
@@ -67,7 +108,8 @@ void MapSquare::setFortified(bool fortified) {
         else
             Utils::removeFromVector(self, fort->fortifiedSquares);
     }
-    // Every distance to the fort may have changed, this square's own included.
+    // Every distance to the fort may have changed, this square's own
+    // included: a square reclaimed just now is at 0 at once.
     if (Context::map)
         for (auto& sq : Context::map->allSquares)
             sq->clearDistanceCache();
@@ -86,6 +128,23 @@ void MapSquare::setFortified(bool fortified) {
 void MapSquare::setScouted(bool scouted) {
     if (scouted == isScouted_) return;
     isScouted_ = scouted;
+    if (!mapLoaded()) return;
+    if (hiddenUnderFog_) {
+        hiddenUnderFog_ = false;
+        updateGraphics();
+    }
+    // The edge of the fog follows: squares that come out of it are drawn, and
+    // their neighbours still under it get their fog picture.
+    std::vector<MapSquarePtr> around = adjacentSquares();
+    for (auto& sq : kittycornerSquares())
+        around.push_back(sq);
+    for (auto& sq : around) {
+        if (!sq->hiddenUnderFog()) continue;
+        sq->hiddenUnderFog_ = false;
+        sq->updateGraphics();
+        for (auto& rim : sq->adjacentSquares())
+            if (rim->hiddenUnderFog() && !rim->fogBitmap) rim->updateGraphics();
+    }
 }
 
 void MapSquare::setHasZombieMob(bool mob) {
@@ -127,6 +186,11 @@ void MapSquare::setPermasafe(bool permasafe) {
         safeUntilDay = Context::fort ? Context::fort->day : 0;
 }
 
+void MapSquare::setMissionInstant(const std::shared_ptr<InstantTarget>& target) {
+    missionInstant_ = target;
+    updateGraphics();
+}
+
 bool MapSquare::isSafe() const {
     if (mission()) return true;
     return Context::fort && safeUntilDay >= Context::fort->day;
@@ -146,11 +210,40 @@ std::pair<int, int> MapSquare::secondCoords() const {
 }
 
 namespace {
-std::vector<std::pair<int, int>> cellsOf(const MapSquare& sq) {
-    if (!sq.doubleSize()) return {sq.coords()};
-    return {sq.coords(), sq.secondCoords()};
+platform::Point anchorOf(int x, int y) {
+    return {(y - x) * MapSquare::WIDTH() / 2, (x + y) * MapSquare::HEIGHT() / 2};
 }
 }  // namespace
+
+platform::Point MapSquare::location() const {
+    return anchorOf(xIndex, yIndex);
+}
+
+platform::Point MapSquare::secondLocation() const {
+    auto [x, y] = secondCoords();
+    return anchorOf(x, y);
+}
+
+platform::Point MapSquare::globalCoords() const {
+    if (auto layer = gfx_->parent()) return layer->localToGlobal(location());
+    return location();
+}
+
+std::string MapSquare::threatLevelCategory() const {
+    if (hasZombieMob_) return "mob";
+    if (isFortified_) return "fortified";
+    for (int i = 0; i < 4; ++i)
+        if (numZombies_ < THREAT_LEVEL_LIMITS[i]) return "level" + std::to_string(i + 1);
+    return "level5";
+}
+
+std::string MapSquare::foodLevelText() const {
+    if (numFood < FOOD_SOME) return "none";
+    if (numFood < FOOD_LOTS) return "some";
+    return "lots";
+}
+
+// ---- neighbours and distances ----------------------------------------------------------------
 
 bool MapSquare::adjacentTo(const MapSquarePtr& other) const {
     if (!other || other.get() == this) return false;
@@ -159,6 +252,14 @@ bool MapSquare::adjacentTo(const MapSquarePtr& other) const {
             if ((a.first == b.first && std::abs(a.second - b.second) == 1) ||
                 (a.second == b.second && std::abs(a.first - b.first) == 1))
                 return true;
+    return false;
+}
+
+bool MapSquare::kittycornerTo(const MapSquarePtr& other) const {
+    if (!other || other.get() == this) return false;
+    for (auto& a : cellsOf(*this))
+        for (auto& b : cellsOf(*other))
+            if (std::abs(a.first - b.first) == 1 && std::abs(a.second - b.second) == 1) return true;
     return false;
 }
 
@@ -175,10 +276,21 @@ std::vector<MapSquarePtr> MapSquare::adjacentSquares() {
         adjacentSquares_.assign(found.begin(), found.end());
         adjacentCached_ = true;
     }
-    std::vector<MapSquarePtr> out;
-    for (auto& w : adjacentSquares_)
-        if (auto sq = w.lock()) out.push_back(sq);
-    return out;
+    return locked(adjacentSquares_);
+}
+
+std::vector<MapSquarePtr> MapSquare::kittycornerSquares() {
+    if (!mapLoaded()) {
+        Utils::logError("Can't get kittycornerSquares before the map is done loading.");
+        return {};
+    }
+    if (!kittycornerCached_) {
+        kittycornerSquares_.clear();
+        for (auto& sq : Context::map->allSquares)
+            if (kittycornerTo(sq)) kittycornerSquares_.push_back(sq);
+        kittycornerCached_ = true;
+    }
+    return locked(kittycornerSquares_);
 }
 
 std::vector<MapSquarePtr> MapSquare::adjacentSquaresFortified() {
@@ -186,6 +298,20 @@ std::vector<MapSquarePtr> MapSquare::adjacentSquaresFortified() {
     for (auto& sq : adjacentSquares())
         if (sq->isFortified()) out.push_back(sq);
     return Map::sortSquaresByDanger(out);
+}
+
+std::vector<MapSquarePtr> MapSquare::getNearbySquares(int r) const {
+    std::vector<MapSquarePtr> out;
+    if (!Context::map) return out;
+    int w = Map::squaresWide();
+    for (int dx = -r; dx <= r; ++dx)
+        for (int dy = -r; dy <= r; ++dy) {
+            if (std::abs(dx) + std::abs(dy) > r || (dx == 0 && dy == 0)) continue;
+            int x = xIndex + dx, y = yIndex + dy;
+            if (x < 0 || y < 0 || x > w || y > w) continue;
+            if (auto sq = Context::map->getMapsquare(x, y)) out.push_back(sq);
+        }
+    return out;
 }
 
 int MapSquare::distanceTo(const MapSquarePtr& other) const {
@@ -234,6 +360,8 @@ void MapSquare::clearDistanceCache() {
     closestFortSquare_.reset();
 }
 
+// ---- danger and enclosure ------------------------------------------------------------------------
+
 int MapSquare::surroundingThreatDanger() {
     auto neighbours = adjacentSquares();
     int danger = 0;
@@ -261,6 +389,98 @@ bool MapSquare::isFinalDefenses() const {
     if (!Context::fort) return false;
     auto defenses = Context::fort->squaresWithProperty("defense");
     return defenses.size() == 1 && defenses[0].get() == this;
+}
+
+bool MapSquare::surroundedByFort() {
+    std::vector<MapSquarePtr> visited{shared_from_this()};
+    for (size_t i = 0; i < visited.size(); ++i) {
+        auto neighbours = visited[i]->adjacentSquares();
+        bool touchesFort = false;
+        for (auto& n : neighbours) {
+            if (n->type() == MapSquareType::outside) return false;
+            if (n->isFortified()) touchesFort = true;
+        }
+        if (!touchesFort) return false;
+        for (auto& n : neighbours)
+            if (!n->isFortified() && !Utils::vectorContains(visited, n)) visited.push_back(n);
+    }
+    return true;
+}
+
+// ---- taps and drawing ------------------------------------------------------------------------------
+
+void MapSquare::updateGraphics() {
+    if (!mapLoaded()) return;
+    MapSquareGraphics(shared_from_this()).updateGraphics();
+}
+
+void MapSquare::touchUp(platform::Event& e) {
+    auto& map = Context::map;
+    if (!map || map->draggingNotClicking) return;
+    // The cell under the finger wins, even when a neighbour's tall picture
+    // took the touch; outside the grid nothing does.
+    if (auto sq = map->getSquareUnderPoint({e.stageX, e.stageY})) sq->clicked();
+}
+
+void MapSquare::clicked() {
+    if (hiddenUnderFog() || type_ == MapSquareType::outside || tapLocked_) return;
+    auto& gui = Context::gui;
+    if (gui && gui->missionMenu->showing()) return;
+    tapLocked_ = true;
+    std::weak_ptr<MapSquare> weak = weak_from_this();
+    Utils::startTimer(TAP_LOCK_MS, [weak] {
+        if (auto s = weak.lock()) s->tapLocked_ = false;
+    });
+    SoundPlayer::playClick();
+
+    auto self = shared_from_this();
+    if (missionInstant_) {
+        // The action may clear itself off the square; keep it alive meanwhile.
+        auto target = missionInstant_;
+        target->squareClicked(self);
+        return;
+    }
+    if (!gui) return;
+    auto& panel = gui->squareMenu;
+    if (panel->square() == self) {
+        panel->setSquare(nullptr);
+        panel->hide();
+        return;
+    }
+    panel->setSquare(self);
+    panel->show();
+    askForTutorial();
+}
+
+void MapSquare::askForTutorial() {
+    using T = TutorialMenu;
+    auto& kind = type_;
+    if (isFortified_) {
+        if (kind == MapSquareType::farm)
+            T::showMessage(T::TUTORIAL_FARM);
+        else if (kind == MapSquareType::police)
+            T::showMessage(T::TUTORIAL_DEFENSES);
+        else if (kind == MapSquareType::burbs || kind == MapSquareType::apartment)
+            T::showMessage(T::TUTORIAL_HOUSES);
+        else if (kind == MapSquareType::laboratory)
+            T::showMessage(T::TUTORIAL_TECH);
+        else if (Utils::vectorContains(MapSquareType::USELESS_UPGRADEABLE_TYPES, kind))
+            T::showMessage(T::TUTORIAL_USELESS_SQUARE);
+        return;
+    }
+    if (!isScouted_) {
+        T::showMessage(T::TUTORIAL_SCOUTING);
+        return;
+    }
+    if (mission()) return;
+    if (numQuenlos > 0 && !T::hasSeenMessage(T::TUTORIAL_RECRUIT))
+        T::showMessage(T::TUTORIAL_RECRUIT);
+    else if (numFood > 0 && !T::hasSeenMessage(T::TUTORIAL_SCAVENGING))
+        T::showMessage(T::TUTORIAL_SCAVENGING);
+    else if (numZombies_ > 0 && distanceFromFort() == 1 && !T::hasSeenMessage(T::TUTORIAL_KILLING))
+        T::showMessage(T::TUTORIAL_KILLING);
+    else if (numZombies_ == 0 && distanceFromFort() == 1)
+        T::showMessage(T::TUTORIAL_FORTIFYING);
 }
 
 }  // namespace haldrune

@@ -7,6 +7,7 @@
 
 namespace haldrune {
 
+class MapSquare;
 class MapSquareType;
 using MapSquareTypePtr = std::shared_ptr<MapSquareType>;
 
@@ -20,7 +21,9 @@ public:
 
     const std::string typeName;
     const std::string pluralName;
+    // The art that draws the kind; also its key in saved games.
     const std::string gfxClass;
+    // Weights in percent of a random draw on the urban and the rural half.
     const double rarityUrban;
     const double rarityRural;
     const int squaresWide;
@@ -71,11 +74,42 @@ public:
     static const std::vector<MapSquareTypePtr> USELESS_UPGRADEABLE_TYPES;
     static const std::vector<MapSquareTypePtr> DEFENSE_TYPES;
 
+    // One weighted draw over the urban or the rural weights; light-graphics
+    // devices then swap the kinds with the heaviest art for plainer ones.
+    static MapSquareTypePtr getRandom(bool urban);
+    // The first kind drawn by that art class; a kind picked at random (one
+    // draw, logged) for none or any other class.
+    static MapSquareTypePtr getByGfxClass(const std::optional<std::string>& gfxClass);
+    // For saved games: the kind drawn by that art class, rubble (logged) for
+    // a name that is none of the kinds' art classes. A foreign or damaged
+    // save must not turn into a random, possibly two-cell, kind.
+    static MapSquareTypePtr fromSavedClass(const std::string& gfxClass);
+
+    // Fills a newly made square's zombies, food, survivors and items.
+    void initSquare(MapSquare& square) const;
+    // The class names of the missions a reclaimed square of this kind
+    // offers, in the order the square panel tries them.
+    std::vector<std::string> getMissionClasses() const;
+    std::vector<std::string> getBuildMissionClasses() const;
+    // The square panel's text for a reclaimed square of this kind.
+    std::string description() const;
+    // The bar or church that a build can turn this kind into, or none.
+    MapSquareTypePtr buildToMoraleType() const;
+
     bool isDefensive() const;
     // The story squares, which take no part in the zombie rules.
     bool isPlotSquare() const;
+    bool isStartingZone() const;
+    bool canHasQuenlos() const;
+    bool isOutdoors() const;
+    bool doubleSize() const { return squaresWide > 1 || squaresHigh > 1; }
+    std::string shortName() const;
 
     std::string toString() const { return typeName; }
+
+private:
+    bool is(const MapSquareTypePtr& kind) const { return kind.get() == this; }
+    bool isAnyOf(const std::vector<MapSquareTypePtr>& kinds) const;
 };
 
 }  // namespace haldrune
