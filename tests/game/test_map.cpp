@@ -303,6 +303,7 @@ TEST_F(MapViewTest, FogForestAndWaitingTowerActionsTakeTapsFirst) {
     tap(sq);
     EXPECT_EQ(target->picked, std::vector<MapSquarePtr>{sq});
     EXPECT_FALSE(panel().square());
+    target->picked.clear();  // the target and the square hold each other
 }
 
 TEST_F(MapViewTest, ATapAsksForAtMostOneTutorialMessage) {
