@@ -61,8 +61,10 @@ std::string logText(const std::shared_ptr<T>& p) {
 template <class T>
 std::string logText(const std::vector<T>& v) {
     std::string s;
-    for (size_t i = 0; i < v.size(); ++i)
-        s += (i ? "," : "") + logText(v[i]);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i) s += ',';
+        s += logText(v[i]);
+    }
     return s;
 }
 inline std::string logText(const std::exception& e) {
@@ -269,7 +271,7 @@ private:
     template <class V, class... Rest>
     static std::string joinValues(const V& first, const Rest&... rest) {
         std::string s = logText(first);
-        ((s += "," + logText(rest)), ...);
+        ((s += ',', s += logText(rest)), ...);
         return s;
     }
     template <class T>

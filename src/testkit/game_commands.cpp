@@ -334,8 +334,10 @@ void registerGameCommands(Driver& driver) {
             }
             // The difficulty may hold spaces; the map size is the last word.
             std::string wanted;
-            for (size_t i = 0; i + 1 < a.size(); ++i)
-                wanted += (i ? " " : "") + lowerCase(a[i]);
+            for (size_t i = 0; i + 1 < a.size(); ++i) {
+                if (i) wanted += ' ';
+                wanted += lowerCase(a[i]);
+            }
             const auto& all = DifficultyManager::DIFFICULTIES;
             auto d = std::find_if(all.begin(), all.end(),
                                   [&](const std::string& x) { return lowerCase(x) == wanted; });

@@ -9,6 +9,7 @@
 #include "haldrune/ConfigDevice.h"
 #include "haldrune/Utils.h"
 #include "haldrune/desktop/Main.h"
+#include "haldrune/fort/FoodManager.h"
 #include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
@@ -66,6 +67,7 @@ private:
 void resetGameState() {
     using namespace haldrune;
     Context::reset();
+    FoodManager::reset();
     GuiMain::reset();
     ConfigDevice::reset();
     Utils::reset();

@@ -94,7 +94,9 @@ std::string Result::getStatChangeText(const std::string& key) const {
     int n = getStatChange(key);
     if (n == 0) return "";
     if (key == STAT_KILLED_ZOMBIES || key == STAT_KILLED_QUENLOS || n < 0) return std::to_string(n);
-    return "+" + std::to_string(n);
+    std::string text = "+";
+    text += std::to_string(n);
+    return text;
 }
 
 void Result::addFood(int n) {

@@ -71,6 +71,8 @@ MapSquarePtr MapSquare::make(int x, int y, const MapSquareTypePtr& type, bool lo
     if (!loading) sq->type_->initSquare(*sq);
 
     auto loc = sq->location();
+    // Named by its cell, so that a path of names reaches it ("map.squares.square3_4").
+    sq->gfx_->setName("square" + std::to_string(x) + "_" + std::to_string(y));
     sq->gfx_->setPosition(loc.x, loc.y);
     std::weak_ptr<MapSquare> weak = sq;
     sq->gfx_->addEventListener(platform::EventType::MouseUp, [weak](platform::Event& e) {
@@ -434,9 +436,8 @@ void MapSquare::clicked() {
     SoundPlayer::playClick();
 
     auto self = shared_from_this();
-    if (missionInstant_) {
-        // The action may clear itself off the square; keep it alive meanwhile.
-        auto target = missionInstant_;
+    // The action may take itself off the square; it is held here meanwhile.
+    if (auto target = missionInstant_.lock()) {
         target->squareClicked(self);
         return;
     }

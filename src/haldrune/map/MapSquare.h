@@ -36,7 +36,8 @@ public:
     static constexpr int TAP_LOCK_MS = 500;
 
     // What waits for the player to tap this square as its target: an instant
-    // tower action.
+    // tower action. The square only points at it: the action holds its marked
+    // squares, and whoever runs the action keeps it alive meanwhile.
     class InstantTarget {
     public:
         virtual ~InstantTarget() = default;
@@ -82,7 +83,7 @@ public:
     void setHiddenUnderFog(bool hidden) { hiddenUnderFog_ = hidden; }
     bool isPermasafe() const { return safeUntilDay == PERMASAFE_DAY; }
     void setPermasafe(bool permasafe);
-    const std::shared_ptr<InstantTarget>& missionInstant() const { return missionInstant_; }
+    std::shared_ptr<InstantTarget> missionInstant() const { return missionInstant_.lock(); }
     // Redraws the square.
     void setMissionInstant(const std::shared_ptr<InstantTarget>& target);
 
@@ -133,7 +134,11 @@ public:
     void clicked();
     bool tapLocked() const { return tapLocked_; }
 
-    std::string toString() const { return " " + std::to_string(numZombies_); }
+    // A blank, then the zombies.
+    std::string toString() const {
+        std::string s(1, ' ');
+        return s.append(std::to_string(numZombies_));
+    }
 
 private:
     MapSquareTypePtr type_;
@@ -143,7 +148,7 @@ private:
     bool hasZombieMob_ = false;
     bool hiddenUnderFog_ = true;
     bool tapLocked_ = false;
-    std::shared_ptr<InstantTarget> missionInstant_;
+    std::weak_ptr<InstantTarget> missionInstant_;
     int distanceFromFort_ = -1;
     std::weak_ptr<MapSquare> closestFortSquare_;
     // Squares own no squares: the map does.
