@@ -74,7 +74,10 @@ std::string escaped(std::span<const uint8_t> bytes, size_t maxBytes) {
 }
 
 std::string escapedName(std::string_view name) {
-    return "\"" + escaped({reinterpret_cast<const uint8_t*>(name.data()), name.size()}, 32) + "\"";
+    std::string out(1, '"');
+    out += escaped({reinterpret_cast<const uint8_t*>(name.data()), name.size()}, 32);
+    out += '"';
+    return out;
 }
 
 StoreRead readFile(const fs::path& path) {
