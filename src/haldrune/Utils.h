@@ -282,8 +282,8 @@ private:
         mergeSortRandom(v, tmp, mid, hi);
         size_t i = lo, j = mid, k = lo;
         while (i < mid && j < hi) {
-            // compare(a, b): 1 (r < 0.5) puts a after b.
-            bool aAfterB = pickRandom(std::vector<int>{1, -1}).value_or(-1) == 1;
+            // compare(a, b) is a pick of (1, -1): r < 0.5 gives 1, which puts a after b.
+            bool aAfterB = draw() < 0.5;
             tmp[k++] = aAfterB ? std::move(v[j++]) : std::move(v[i++]);
         }
         while (i < mid)

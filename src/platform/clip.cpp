@@ -119,12 +119,6 @@ void Clip::enterFrame(int frame, bool runScripts) {
         guarded("frame script", fn);
 }
 
-bool Clip::isTimelineObject(const DisplayObject* o) const {
-    for (auto& t : timeline_)
-        if (t.object.get() == o) return true;
-    return false;
-}
-
 void Clip::applyTimeline() {
     applying_ = true;
     // Leave first, so that entering children find their place among those that stay.

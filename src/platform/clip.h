@@ -77,7 +77,6 @@ protected:
 private:
     void enterFrame(int frame, bool runScripts);
     void applyTimeline();
-    bool isTimelineObject(const DisplayObject* o) const;
 
     int totalFrames_ = 1;
     int currentFrame_ = 1;

@@ -52,7 +52,6 @@ void Runtime::advanceClockTo(int64_t target) {
                 best = it;
         }
         if (best == timers_.end()) break;
-        TimerId id = best->first;
         Timer& t = best->second;
         if (t.due > now_) now_ = t.due;
         auto fn = t.fn;
@@ -63,7 +62,6 @@ void Runtime::advanceClockTo(int64_t target) {
             t.due += std::max<int64_t>(1, t.delay);
         }
         guarded("timer", fn);
-        (void)id;
     }
     if (target > now_) now_ = target;
 }
