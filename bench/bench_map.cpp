@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "haldrune/map/MapSquareGraphics.h"
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/container.h"
-#include "platform/renderer.h"
-#include "platform/runtime.h"
-#include "platform/shape.h"
-#include "platform/text_field.h"
+#include "platform/display/container.h"
+#include "platform/display/shape.h"
+#include "platform/display/text_field.h"
+#include "platform/render/renderer.h"
+#include "platform/services/runtime.h"
 
 using namespace platform;
 

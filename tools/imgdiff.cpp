@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "platform/display/bitmap.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

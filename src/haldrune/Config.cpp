@@ -1,7 +1,7 @@
 #include "haldrune/Config.h"
 
-#include "platform/container.h"
-#include "platform/text_field.h"
+#include "platform/display/container.h"
+#include "platform/display/text_field.h"
 
 namespace haldrune {
 

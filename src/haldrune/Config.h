@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/geom.h"
+#include "platform/display/geom.h"
 
 namespace platform {
 class Container;

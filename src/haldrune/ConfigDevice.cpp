@@ -14,9 +14,9 @@
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/gui/ConfigMenu.h"
 #include "haldrune/gui/Gui.h"
-#include "platform/device.h"
-#include "platform/lifecycle.h"
-#include "platform/runtime.h"
+#include "platform/services/device.h"
+#include "platform/services/lifecycle.h"
+#include "platform/services/runtime.h"
 
 namespace haldrune {
 

@@ -10,9 +10,9 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/SplashMenu.h"
-#include "platform/device.h"
-#include "platform/runtime.h"
-#include "platform/text_field.h"
+#include "platform/display/text_field.h"
+#include "platform/services/device.h"
+#include "platform/services/runtime.h"
 
 namespace haldrune {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/container.h"
+#include "platform/display/container.h"
 
 namespace haldrune {
 

@@ -10,14 +10,14 @@
 #include "haldrune/game/SaveManagerCookies.h"
 #include "haldrune/gui/VanticBitmap.h"
 #include "haldrune/gui/VanticButton.h"
-#include "platform/clip.h"
-#include "platform/container.h"
-#include "platform/dispatch.h"
-#include "platform/random.h"
-#include "platform/runtime.h"
-#include "platform/simple_button.h"
-#include "platform/text_field.h"
-#include "platform/url_opener.h"
+#include "platform/display/clip.h"
+#include "platform/display/container.h"
+#include "platform/display/dispatch.h"
+#include "platform/display/simple_button.h"
+#include "platform/display/text_field.h"
+#include "platform/services/random.h"
+#include "platform/services/runtime.h"
+#include "platform/services/url_opener.h"
 
 namespace haldrune {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "haldrune/Date.h"
-#include "platform/color.h"
-#include "platform/geom.h"
+#include "platform/display/color.h"
+#include "platform/display/geom.h"
 
 namespace platform {
 class DisplayObject;

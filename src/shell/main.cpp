@@ -6,12 +6,12 @@
 
 #include "haldrune/ConfigDevice.h"
 #include "haldrune/desktop/Main.h"
-#include "platform/art_library.h"
-#include "platform/container.h"
-#include "platform/dispatch.h"
-#include "platform/http_client.h"
-#include "platform/runtime.h"
-#include "platform/sound.h"
+#include "platform/art/art_library.h"
+#include "platform/display/container.h"
+#include "platform/display/dispatch.h"
+#include "platform/services/http_client.h"
+#include "platform/services/runtime.h"
+#include "platform/services/sound.h"
 #include "shell/mixer_audio.h"
 #include "shell/window_shell.h"
 

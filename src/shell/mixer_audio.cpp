@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/dispatch.h"
-#include "platform/null_audio.h"
+#include "platform/display/dispatch.h"
+#include "platform/services/null_audio.h"
 
 namespace shell {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sound.h"
+#include "platform/services/sound.h"
 
 struct Mix_Chunk;
 

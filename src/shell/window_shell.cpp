@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/device.h"
-#include "platform/event.h"
-#include "platform/lifecycle.h"
+#include "platform/display/event.h"
+#include "platform/services/device.h"
+#include "platform/services/lifecycle.h"
 
 namespace shell {
 

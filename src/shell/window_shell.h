@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/renderer.h"
-#include "platform/runtime.h"
+#include "platform/render/renderer.h"
+#include "platform/services/runtime.h"
 
 namespace shell {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "haldrune/Config.h"
-#include "platform/art_library.h"
-#include "platform/dispatch.h"
+#include "platform/art/art_library.h"
+#include "platform/display/dispatch.h"
 #include "testkit/game_commands.h"
 
 namespace testkit {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime.h"
+#include "platform/services/runtime.h"
 
 namespace testkit {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/art_library.h"
-#include "platform/clip.h"
-#include "platform/simple_button.h"
-#include "platform/text_field.h"
+#include "platform/art/art_library.h"
+#include "platform/display/clip.h"
+#include "platform/display/simple_button.h"
+#include "platform/display/text_field.h"
 
 using namespace platform;
 

@@ -4,8 +4,8 @@
 #include "haldrune/ConfigDevice.h"
 #include "haldrune/Utils.h"
 #include "haldrune/game/Player.h"
-#include "platform/device.h"
-#include "platform/lifecycle.h"
+#include "platform/services/device.h"
+#include "platform/services/lifecycle.h"
 #include "testkit/harness.h"
 
 using namespace haldrune;

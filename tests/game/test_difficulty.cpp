@@ -9,7 +9,7 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
-#include "platform/random.h"
+#include "platform/services/random.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 

@@ -20,7 +20,7 @@
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/Mission.h"
-#include "platform/random.h"
+#include "platform/services/random.h"
 #include "testkit/harness.h"
 
 namespace fortfixture {

@@ -14,9 +14,9 @@
 #include "haldrune/game/Player.h"
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/SaveManagerCookies.h"
-#include "platform/local_store.h"
-#include "platform/xml_util.h"
-#include "platform/zlib_util.h"
+#include "platform/services/local_store.h"
+#include "platform/services/xml_util.h"
+#include "platform/services/zlib_util.h"
 #include "testkit/harness.h"
 
 using namespace haldrune;

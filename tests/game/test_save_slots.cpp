@@ -10,9 +10,9 @@
 #include "haldrune/game/SaveManagerCookies.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/NoticeMenu.h"
-#include "platform/local_store.h"
-#include "platform/text_field.h"
-#include "platform/xml_util.h"
+#include "platform/display/text_field.h"
+#include "platform/services/local_store.h"
+#include "platform/services/xml_util.h"
 #include "testkit/harness.h"
 
 using namespace haldrune;

@@ -11,9 +11,9 @@
 #include "haldrune/gui/main/MainMenu.h"
 #include "haldrune/gui/main/NoticeMenu.h"
 #include "haldrune/gui/main/SplashMenu.h"
-#include "platform/art_library.h"
-#include "platform/device.h"
-#include "platform/text_field.h"
+#include "platform/art/art_library.h"
+#include "platform/display/text_field.h"
+#include "platform/services/device.h"
 #include "testkit/harness.h"
 
 using namespace haldrune;

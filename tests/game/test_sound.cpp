@@ -9,10 +9,10 @@
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/game/sound/SoundPlayer.h"
 #include "haldrune/game/sound/SoundSynth.h"
-#include "platform/container.h"
-#include "platform/null_audio.h"
-#include "platform/random.h"
-#include "platform/sound.h"
+#include "platform/display/container.h"
+#include "platform/services/null_audio.h"
+#include "platform/services/random.h"
+#include "platform/services/sound.h"
 #include "testkit/harness.h"
 
 using namespace haldrune;

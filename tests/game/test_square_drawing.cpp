@@ -10,10 +10,10 @@
 #include "haldrune/gui/SquareMenu.h"
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/map/MapSquareGraphics.h"
-#include "platform/art_library.h"
-#include "platform/bitmap.h"
-#include "platform/clip.h"
-#include "platform/text_field.h"
+#include "platform/art/art_library.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/clip.h"
+#include "platform/display/text_field.h"
 #include "test_fort_fixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/game/SaveManagerCookies.h"
-#include "platform/container.h"
-#include "platform/local_store.h"
-#include "platform/random.h"
-#include "platform/runtime.h"
-#include "platform/text_field.h"
+#include "platform/display/container.h"
+#include "platform/display/text_field.h"
+#include "platform/services/local_store.h"
+#include "platform/services/random.h"
+#include "platform/services/runtime.h"
 
 using namespace haldrune;
 using platform::Random;

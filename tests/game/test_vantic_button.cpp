@@ -8,13 +8,13 @@
 #include "haldrune/game/sound/SoundSynth.h"
 #include "haldrune/gui/VanticBitmap.h"
 #include "haldrune/gui/VanticButton.h"
-#include "platform/clip.h"
-#include "platform/dispatch.h"
-#include "platform/null_audio.h"
-#include "platform/runtime.h"
-#include "platform/shape.h"
-#include "platform/sound.h"
-#include "platform/text_field.h"
+#include "platform/display/clip.h"
+#include "platform/display/dispatch.h"
+#include "platform/display/shape.h"
+#include "platform/display/text_field.h"
+#include "platform/services/null_audio.h"
+#include "platform/services/runtime.h"
+#include "platform/services/sound.h"
 
 using namespace haldrune;
 using namespace platform;

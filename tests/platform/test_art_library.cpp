@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "platform/art_library.h"
-#include "platform/art_values.h"
-#include "platform/clip.h"
-#include "platform/shape.h"
-#include "platform/simple_button.h"
-#include "platform/svg_vector.h"
-#include "platform/text_field.h"
+#include "platform/art/art_library.h"
+#include "platform/art/art_values.h"
+#include "platform/art/svg_vector.h"
+#include "platform/display/clip.h"
+#include "platform/display/shape.h"
+#include "platform/display/simple_button.h"
+#include "platform/display/text_field.h"
 #include "testkit/harness.h"
 
 using namespace platform;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/dispatch.h"
-#include "platform/lifecycle.h"
+#include "platform/display/dispatch.h"
+#include "platform/services/device.h"
+#include "platform/services/lifecycle.h"
 
 namespace platform {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/bitmap.h"
-#include "platform/container.h"
-#include "platform/runtime.h"
-#include "platform/shape.h"
-#include "platform/simple_button.h"
-#include "platform/text_field.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/container.h"
+#include "platform/display/shape.h"
+#include "platform/display/simple_button.h"
+#include "platform/display/text_field.h"
+#include "platform/services/runtime.h"
 
 using namespace platform;
 

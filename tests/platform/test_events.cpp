@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "platform/dispatch.h"
-#include "platform/runtime.h"
-#include "platform/shape.h"
-#include "platform/simple_button.h"
-#include "platform/text_field.h"
+#include "platform/display/dispatch.h"
+#include "platform/display/shape.h"
+#include "platform/display/simple_button.h"
+#include "platform/display/text_field.h"
+#include "platform/services/runtime.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "platform/http_client.h"
+#include "platform/services/http_client.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dispatch.h"
+#include "platform/display/dispatch.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/local_store.h"
+#include "platform/services/local_store.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/xml_util.h"
-#include "platform/zlib_util.h"
+#include "platform/services/xml_util.h"
+#include "platform/services/zlib_util.h"
 
 namespace platform {
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/container.h"
-#include "platform/render_text_cache.h"
-#include "platform/renderer.h"
-#include "platform/runtime.h"
-#include "platform/shape.h"
-#include "platform/simple_button.h"
-#include "platform/text_field.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/container.h"
+#include "platform/display/shape.h"
+#include "platform/display/simple_button.h"
+#include "platform/display/text_field.h"
+#include "platform/render/render_text_cache.h"
+#include "platform/render/renderer.h"
+#include "platform/services/runtime.h"
 
 using namespace platform;
 

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "platform/clip.h"
-#include "platform/dispatch.h"
-#include "platform/runtime.h"
-#include "platform/shape.h"
+#include "platform/display/clip.h"
+#include "platform/display/dispatch.h"
+#include "platform/display/shape.h"
+#include "platform/services/runtime.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "platform/sound.h"
+#include "platform/services/sound.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dispatch.h"
-#include "platform/null_audio.h"
+#include "platform/display/dispatch.h"
+#include "platform/services/null_audio.h"
 
 namespace platform {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/container.h"
-#include "platform/dispatch.h"
-#include "platform/font_config.h"
-#include "platform/renderer.h"
-#include "platform/runtime.h"
-#include "platform/text_field.h"
-#include "platform/text_layout.h"
+#include "platform/display/container.h"
+#include "platform/display/dispatch.h"
+#include "platform/display/text_field.h"
+#include "platform/render/font_config.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_layout.h"
+#include "platform/services/runtime.h"
 
 using namespace platform;
 

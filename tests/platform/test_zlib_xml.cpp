@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/xml_util.h"
-#include "platform/zlib_util.h"
+#include "platform/services/xml_util.h"
+#include "platform/services/zlib_util.h"
 
 namespace platform {
 namespace {

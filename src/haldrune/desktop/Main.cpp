@@ -4,11 +4,11 @@
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
-#include "platform/art_library.h"
-#include "platform/device.h"
-#include "platform/dispatch.h"
-#include "platform/runtime.h"
-#include "platform/sound.h"
+#include "platform/art/art_library.h"
+#include "platform/display/dispatch.h"
+#include "platform/services/device.h"
+#include "platform/services/runtime.h"
+#include "platform/services/sound.h"
 
 namespace haldrune {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "haldrune/HaldruneBase.h"
-#include "platform/runtime.h"
+#include "platform/services/runtime.h"
 
 namespace haldrune {
 

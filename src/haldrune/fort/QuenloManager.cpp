@@ -20,7 +20,7 @@
 #include "haldrune/mission/MissionPostGuard.h"
 #include "haldrune/mission/MissionRecovery.h"
 #include "haldrune/mission/MissionTech.h"
-#include "platform/text_field.h"
+#include "platform/display/text_field.h"
 
 namespace haldrune {
 

@@ -18,7 +18,7 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapCreator.h"
 #include "haldrune/map/MapSquareGraphics.h"
-#include "platform/runtime.h"
+#include "platform/services/runtime.h"
 
 #include <stdexcept>
 

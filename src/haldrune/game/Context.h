@@ -8,8 +8,8 @@
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/fort/Quenlo.h"
-#include "platform/event.h"
-#include "platform/geom.h"
+#include "platform/display/event.h"
+#include "platform/display/geom.h"
 
 namespace haldrune {
 

@@ -10,10 +10,10 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/SaveManagerCookies.h"
-#include "platform/device.h"
-#include "platform/http_client.h"
-#include "platform/text_field.h"
-#include "platform/xml_util.h"
+#include "platform/display/text_field.h"
+#include "platform/services/device.h"
+#include "platform/services/http_client.h"
+#include "platform/services/xml_util.h"
 
 // The identifiers come from the build; none is built in.
 #ifndef HALDRUNE_ANALYTICS_GAME_ID

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "haldrune/game/AnalyticsClient.h"
-#include "platform/http_client.h"
+#include "platform/services/http_client.h"
 
 namespace haldrune {
 

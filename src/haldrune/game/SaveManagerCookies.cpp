@@ -4,9 +4,9 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/NoticeMenu.h"
-#include "platform/local_store.h"
-#include "platform/xml_util.h"
-#include "platform/zlib_util.h"
+#include "platform/services/local_store.h"
+#include "platform/services/xml_util.h"
+#include "platform/services/zlib_util.h"
 
 namespace haldrune {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "haldrune/gui/Menu.h"
-#include "platform/clip.h"
+#include "platform/display/clip.h"
 
 namespace haldrune {
 

@@ -21,7 +21,7 @@
 #include "haldrune/gui/quenlos/QuenloEditorMenu.h"
 #include "haldrune/gui/quenlos/QuenlosMenu.h"
 #include "haldrune/map/Map.h"
-#include "platform/art_library.h"
+#include "platform/art/art_library.h"
 
 namespace haldrune {
 

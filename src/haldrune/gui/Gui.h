@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/container.h"
+#include "platform/display/container.h"
 
 namespace haldrune {
 

@@ -4,7 +4,7 @@
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
-#include "platform/runtime.h"
+#include "platform/services/runtime.h"
 
 namespace haldrune {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/bitmap.h"
-#include "platform/geom.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/geom.h"
 
 namespace haldrune {
 

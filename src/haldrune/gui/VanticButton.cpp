@@ -3,8 +3,8 @@
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/game/sound/SoundPlayer.h"
-#include "platform/stage.h"
-#include "platform/text_field.h"
+#include "platform/display/stage.h"
+#include "platform/display/text_field.h"
 
 namespace haldrune {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/container.h"
-#include "platform/simple_button.h"
+#include "platform/display/container.h"
+#include "platform/display/simple_button.h"
 
 namespace haldrune {
 

@@ -14,7 +14,7 @@
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
-#include "platform/runtime.h"
+#include "platform/services/runtime.h"
 
 namespace haldrune {
 

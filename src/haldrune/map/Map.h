@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/container.h"
-#include "platform/geom.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/container.h"
+#include "platform/display/geom.h"
 
 namespace haldrune {
 

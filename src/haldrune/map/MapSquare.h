@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "haldrune/map/MapSquareType.h"
-#include "platform/bitmap.h"
-#include "platform/container.h"
-#include "platform/geom.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/container.h"
+#include "platform/display/geom.h"
 
 namespace haldrune {
 

@@ -15,10 +15,10 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
-#include "platform/art_library.h"
-#include "platform/clip.h"
-#include "platform/random.h"
-#include "platform/text_field.h"
+#include "platform/art/art_library.h"
+#include "platform/display/clip.h"
+#include "platform/display/text_field.h"
+#include "platform/services/random.h"
 
 namespace haldrune {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/color.h"
-#include "platform/geom.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/color.h"
+#include "platform/display/geom.h"
 
 namespace haldrune {
 

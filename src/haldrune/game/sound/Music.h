@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sound.h"
+#include "platform/services/sound.h"
 
 namespace haldrune {
 

@@ -6,7 +6,7 @@
 #include "haldrune/Utils.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/game/sound/Music.h"
-#include "platform/sound.h"
+#include "platform/services/sound.h"
 
 namespace haldrune {
 

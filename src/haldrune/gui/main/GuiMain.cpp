@@ -11,7 +11,7 @@
 #include "haldrune/gui/main/MainMenu.h"
 #include "haldrune/gui/main/SplashMenu.h"
 #include "haldrune/gui/main/StartMenu.h"
-#include "platform/art_library.h"
+#include "platform/art/art_library.h"
 
 namespace haldrune {
 

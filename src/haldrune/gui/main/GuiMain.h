@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "haldrune/Utils.h"
-#include "platform/container.h"
+#include "platform/display/container.h"
 
 namespace haldrune {
 

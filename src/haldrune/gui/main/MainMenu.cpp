@@ -4,7 +4,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
-#include "platform/text_field.h"
+#include "platform/display/text_field.h"
 
 namespace haldrune {
 

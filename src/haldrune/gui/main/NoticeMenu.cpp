@@ -2,7 +2,7 @@
 
 #include "haldrune/Utils.h"
 #include "haldrune/game/Context.h"
-#include "platform/text_field.h"
+#include "platform/display/text_field.h"
 
 namespace haldrune {
 

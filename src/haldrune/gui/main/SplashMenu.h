@@ -1,7 +1,7 @@
 #pragma once
 
 #include "haldrune/gui/Menu.h"
-#include "platform/clip.h"
+#include "platform/display/clip.h"
 
 namespace haldrune {
 

@@ -1,0 +1,208 @@
+#include "platform/art/art_library.h"
+
+#include <sstream>
+
+#include <algorithm>
+
+#include "platform/art/art_loader.h"
+#include "platform/art/art_template.h"
+#include "platform/display/shape.h"
+#include "platform/display/simple_button.h"
+
+namespace platform {
+
+using art::ArtNode;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errorMessage(const fs::path& file, int line, const std::string& element,
+                         const std::string& reason) {
+    std::ostringstream m;
+    m << file.string();
+    if (line > 0) m << ':' << line;
+    m << ": ";
+    if (!element.empty()) m << element << ": ";
+    m << reason;
+    return m.str();
+}
+
+void applyCommon(const ArtNode& n, DisplayObject& o) {
+    if (!n.name.empty()) o.setName(n.name);
+    if (!(n.matrix == Matrix{})) o.setMatrix(n.matrix);
+    if (n.alpha != 1) o.setAlpha(n.alpha);
+    if (!n.visible) o.setVisible(false);
+    if (!n.colorTransform.isIdentity()) o.setColorTransform(n.colorTransform);
+    if (!n.filters.empty()) o.setFilters(n.filters);
+    if (n.mouse == ArtNode::Mouse::Default) return;
+    auto* c = dynamic_cast<Container*>(&o);
+    if (n.mouse == ArtNode::Mouse::None) {
+        o.setMouseEnabled(false);
+        if (c) c->setMouseChildren(false);
+    } else if (c) {
+        c->setMouseChildren(false);
+    }
+}
+
+DisplayObjectPtr build(const ArtNode& n);
+
+void addMask(const ArtNode& n, Container& c) {
+    if (!n.mask) return;
+    auto m = build(*n.mask);
+    c.addChild(m);
+    c.setMask(m);
+}
+
+DisplayObjectPtr buildText(const ArtNode& n) {
+    const art::TextTemplate& t = n.text;
+    auto f = std::make_shared<TextField>();
+    // Position first: autosize moves the field from where it stands.
+    applyCommon(n, *f);
+    f->setBoxSize(t.boxWidth, t.boxHeight);
+    f->setDefaultTextFormat(t.format);
+    f->setMultiline(t.multiline);
+    f->setWordWrap(t.wordWrap);
+    f->setSelectable(t.selectable);
+    f->setType(t.input ? TextField::Type::Input : TextField::Type::Dynamic);
+    f->setMaxChars(t.maxChars);
+    f->setRestrict(t.restrict);
+    f->setBorder(t.border);
+    f->setBorderColor(t.borderColor);
+    f->setBackground(t.background);
+    f->setBackgroundColor(t.backgroundColor);
+    if (t.html)
+        f->setHtmlText(t.text);
+    else
+        f->setText(t.text);
+    f->setAutoSize(t.autoSize);
+    return f;
+}
+
+DisplayObjectPtr build(const ArtNode& n) {
+    switch (n.kind) {
+        case ArtNode::Kind::Group: {
+            auto c = std::make_shared<Container>();
+            applyCommon(n, *c);
+            for (auto& child : n.children)
+                c->addChild(build(*child));
+            addMask(n, *c);
+            return c;
+        }
+        case ArtNode::Kind::Clip: {
+            auto c = std::make_shared<Clip>();
+            applyCommon(n, *c);
+            c->setTotalFrames(n.totalFrames);
+            for (auto& l : n.labels)
+                c->addLabel(l.name, l.frame);
+            for (auto& t : n.tracks)
+                c->addTimelineChild({build(*t.node), t.from, t.to, t.keyframes});
+            for (int f : n.stopFrames)
+                c->addStopFrame(f);
+            addMask(n, *c);
+            return c;
+        }
+        case ArtNode::Kind::Button: {
+            auto b = std::make_shared<SimpleButton>();
+            applyCommon(n, *b);
+            b->setUpState(build(*n.up));
+            if (n.over) b->setOverState(build(*n.over));
+            if (n.down) b->setDownState(build(*n.down));
+            if (n.hit) b->setHitTestState(build(*n.hit));
+            return b;
+        }
+        case ArtNode::Kind::Text:
+            return buildText(n);
+        case ArtNode::Kind::Shape: {
+            auto s = std::make_shared<Shape>();
+            s->setSource(n.source);
+            applyCommon(n, *s);
+            return s;
+        }
+        case ArtNode::Kind::Instance: {
+            // The class's root, placed and named as this instance.
+            auto o = build(*n.cls->root);
+            o->setArtClass(n.cls->name);
+            applyCommon(n, *o);
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ArtError::ArtError(fs::path file, int line, std::string element, std::string reason)
+    : std::runtime_error(errorMessage(file, line, element, reason)),
+      file_(std::move(file)),
+      line_(line),
+      element_(std::move(element)),
+      reason_(std::move(reason)) {}
+
+ArtLibrary& ArtLibrary::instance() {
+    static ArtLibrary library;
+    return library;
+}
+
+void ArtLibrary::reset() {
+    instance().classes_.clear();
+}
+
+void ArtLibrary::loadFile(const fs::path& file) {
+    auto classes = ArtLoader::loadFile(file);
+    for (auto& c : classes) {
+        auto it = classes_.find(c->name);
+        if (it == classes_.end()) continue;
+        std::string where = it->second.art ? "in " + it->second.art->file.string() : "by code";
+        throw ArtError(file, c->line, "<symbol id=\"" + c->name + "\">",
+                       "the class " + c->name + " is already defined " + where);
+    }
+    for (auto& c : classes)
+        classes_[c->name] = Entry{c, nullptr};
+}
+
+void ArtLibrary::loadDirectory(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw ArtError(dir, 0, "", "not a directory of art files");
+    std::vector<fs::path> files;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (it->path().extension() == ".svg" && it->is_regular_file(kindError)) files.push_back(it->path());
+    }
+    if (ec) throw ArtError(dir, 0, "", "cannot list the directory: " + ec.message());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files)
+        loadFile(f);
+}
+
+bool ArtLibrary::has(std::string_view cls) const {
+    return classes_.find(cls) != classes_.end();
+}
+
+DisplayObjectPtr ArtLibrary::create(std::string_view cls) const {
+    auto it = classes_.find(cls);
+    if (it == classes_.end()) return nullptr;
+    const Entry& e = it->second;
+    DisplayObjectPtr o = e.factory ? e.factory() : build(*e.art->root);
+    if (o && o->artClass().empty()) o->setArtClass(it->first);
+    return o;
+}
+
+void ArtLibrary::define(std::string cls, std::function<DisplayObjectPtr()> factory) {
+    classes_[std::move(cls)] = Entry{nullptr, std::move(factory)};
+}
+
+std::vector<std::string> ArtLibrary::classNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, e] : classes_)
+        out.push_back(name);
+    return out;
+}
+
+fs::path ArtLibrary::fileOf(std::string_view cls) const {
+    auto it = classes_.find(cls);
+    if (it == classes_.end() || !it->second.art) return {};
+    return it->second.art->file;
+}
+
+}  // namespace platform

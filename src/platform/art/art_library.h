@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/display_object.h"
+
+namespace platform {
+
+namespace art {
+struct ArtClass;
+}
+
+// A fault in an art file. The message names the file, the line and the
+// element ("<g data-name=\"anim\">") where the loader found it.
+class ArtError : public std::runtime_error {
+public:
+    ArtError(std::filesystem::path file, int line, std::string element, std::string reason);
+
+    const std::filesystem::path& file() const { return file_; }
+    int line() const { return line_; }                       // 0 when not tied to a line
+    const std::string& element() const { return element_; }  // "" when not tied to an element
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::filesystem::path file_;
+    int line_;
+    std::string element_;
+    std::string reason_;
+};
+
+// The art classes of the game, read from SVG files (docs/art.md gives the
+// conventions) or defined by code. Used from the main thread.
+class ArtLibrary {
+public:
+    static ArtLibrary& instance();
+    // Forgets every class (tests).
+    static void reset();
+
+    ArtLibrary() = default;
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+    // Reads every class of one file. Nothing of the file is kept when it
+    // fails: a missing or malformed file, a convention it breaks, or a class
+    // that is already known.
+    void loadFile(const std::filesystem::path& file);
+    // Every *.svg of a directory, in sorted order. Stops at the first bad file
+    // (the files before it stay loaded).
+    void loadDirectory(const std::filesystem::path& dir);
+
+    bool has(std::string_view cls) const;
+    // A fresh instance every call, with its class in artClass(); nullptr for
+    // an unknown class.
+    DisplayObjectPtr create(std::string_view cls) const;
+    // A class made by code (test fixtures). Replaces a class of that name.
+    void define(std::string cls, std::function<DisplayObjectPtr()> factory);
+    // Every class, sorted.
+    std::vector<std::string> classNames() const;
+    // The file a class was read from; empty for classes defined by code and
+    // unknown classes.
+    std::filesystem::path fileOf(std::string_view cls) const;
+
+private:
+    struct Entry {
+        std::shared_ptr<const art::ArtClass> art;
+        std::function<DisplayObjectPtr()> factory;
+    };
+    std::map<std::string, Entry, std::less<>> classes_;
+};
+
+}  // namespace platform

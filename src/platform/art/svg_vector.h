@@ -1,0 +1,47 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "platform/display/shape.h"
+
+// librsvg's handle type, kept out of this header.
+struct _RsvgHandle;
+
+namespace platform {
+
+// A vector leaf of the art: a standalone SVG document drawn by librsvg in its
+// own user units (1 unit = 1 design unit). One source is made at load and
+// shared by every shape that shows it; drawing follows the cairo context's
+// transform, so it is crisp at any scale.
+class SvgVector : public VectorSource {
+public:
+    // Parses the document. Percentages in it resolve against a viewport of
+    // viewportWidth x viewportHeight at the origin (the art file's own size),
+    // as they do in a browser. Throws std::runtime_error when librsvg
+    // refuses the document.
+    SvgVector(std::string document, double viewportWidth, double viewportHeight);
+    SvgVector(const SvgVector&) = delete;
+    SvgVector& operator=(const SvgVector&) = delete;
+    ~SvgVector() override;
+
+    // Ink bounds (strokes included) in the leaf's coordinates.
+    Rect bounds() const override { return bounds_; }
+    void draw(cairo_t* cr) const override;
+    // True where the drawing covers the point (not just its bounds).
+    bool hitTest(Point p) const override;
+
+    const std::string& document() const { return document_; }
+
+private:
+    void render(cairo_t* cr) const;
+
+    std::string document_;
+    double viewportWidth_, viewportHeight_;
+    Rect bounds_;
+    _RsvgHandle* handle_ = nullptr;
+    // librsvg handles may not be used from two threads at once.
+    mutable std::mutex mutex_;
+};
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/display_object.h"
+
+namespace platform {
+
+// Pixels that any number of Bitmap objects share.
+class BitmapData {
+public:
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0);
+    // Wraps an existing ARGB32 surface (takes a reference).
+    explicit BitmapData(cairo_surface_t* surface);
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+    ~BitmapData();
+
+    static std::shared_ptr<BitmapData> fromPng(const std::string& path);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    // The pixels, or nullptr after dispose.
+    cairo_surface_t* surface() const { return surface_; }
+
+    // Draws a display object (on the stage or not) with `matrix` from its own
+    // coordinates into these pixels.
+    void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform* ct = nullptr,
+              const Rect* clip = nullptr, bool smoothing = true);
+    void fillRect(const Rect& r, uint32_t argb);
+    // Unpremultiplied 0xAARRGGBB.
+    uint32_t getPixel32(int x, int y) const;
+
+    void dispose();
+    bool disposed() const { return surface_ == nullptr; }
+    bool writePng(const std::string& path) const;
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool transparent_ = true;
+};
+
+using BitmapDataPtr = std::shared_ptr<BitmapData>;
+
+class Bitmap : public DisplayObject {
+public:
+    Bitmap() = default;
+    explicit Bitmap(BitmapDataPtr data) : data_(std::move(data)) {}
+    DisplayKind kind() const override { return DisplayKind::Bitmap; }
+
+    const BitmapDataPtr& bitmapData() const { return data_; }
+    void setBitmapData(BitmapDataPtr d);
+    bool smoothing() const { return smoothing_; }
+    void setSmoothing(bool v);
+
+    Rect contentBounds() const override;
+
+private:
+    BitmapDataPtr data_;
+    bool smoothing_ = true;
+};
+
+using BitmapPtr = std::shared_ptr<Bitmap>;
+
+}  // namespace platform

@@ -1,0 +1,250 @@
+#include "platform/display/shape.h"
+
+#include <cmath>
+
+namespace platform {
+
+RasterImage::~RasterImage() {
+    if (surface) cairo_surface_destroy(surface);
+}
+
+namespace {
+constexpr int kMaxRasterSide = 8192;
+
+void setRgb(cairo_t* cr, uint32_t rgb, double alpha) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                          alpha);
+}
+}  // namespace
+
+std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) const {
+    auto key = std::make_pair(std::lround(sx * 1000), std::lround(sy * 1000));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = rasters_.find(key);
+        if (it != rasters_.end()) return it->second;
+    }
+    Rect b = bounds();
+    if (b.empty() || sx == 0 || sy == 0) return nullptr;
+    double ax = b.x * sx, bx = b.right() * sx, ay = b.y * sy, by = b.bottom() * sy;
+    // One pixel of margin keeps antialiased edges whole.
+    int x0 = static_cast<int>(std::floor(std::min(ax, bx))) - 1;
+    int x1 = static_cast<int>(std::ceil(std::max(ax, bx))) + 1;
+    int y0 = static_cast<int>(std::floor(std::min(ay, by))) - 1;
+    int y1 = static_cast<int>(std::ceil(std::max(ay, by))) + 1;
+    if (x1 - x0 > kMaxRasterSide || y1 - y0 > kMaxRasterSide) return nullptr;
+    auto img = std::make_shared<RasterImage>();
+    img->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    img->originX = x0;
+    img->originY = y0;
+    img->scaleX = sx;
+    img->scaleY = sy;
+    cairo_t* cr = cairo_create(img->surface);
+    cairo_translate(cr, -x0, -y0);
+    cairo_scale(cr, sx, sy);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(img->surface);
+    std::lock_guard<std::mutex> lock(mutex_);
+    rasters_[key] = img;
+    return img;
+}
+
+void VectorSource::clearRasters() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rasters_.clear();
+}
+
+size_t VectorSource::rasterCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rasters_.size();
+}
+
+// ---- Graphics -----------------------------------------------------------------
+
+void Graphics::clear() {
+    cmds_.clear();
+    clearRasters();
+}
+void Graphics::push(Cmd c) {
+    // Pictures drawn from the old commands are stale now.
+    if (rasterCount()) clearRasters();
+    cmds_.push_back(c);
+}
+void Graphics::beginFill(uint32_t rgb, double alpha) {
+    push({Op::Fill, {alpha}, rgb});
+}
+void Graphics::endFill() {
+    push({Op::EndFill});
+}
+void Graphics::lineStyle(double w, uint32_t rgb, double alpha) {
+    push({Op::Line, {w, alpha}, rgb});
+}
+void Graphics::moveTo(double x, double y) {
+    push({Op::Move, {x, y}});
+}
+void Graphics::lineTo(double x, double y) {
+    push({Op::LineTo, {x, y}});
+}
+void Graphics::curveTo(double cx, double cy, double x, double y) {
+    push({Op::Curve, {cx, cy, x, y}});
+}
+void Graphics::drawRect(double x, double y, double w, double h) {
+    push({Op::Rect, {x, y, w, h}});
+}
+void Graphics::drawRoundRect(double x, double y, double w, double h, double e) {
+    push({Op::RoundRect, {x, y, w, h, e}});
+}
+void Graphics::drawCircle(double x, double y, double r) {
+    drawEllipse(x - r, y - r, 2 * r, 2 * r);
+}
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+    push({Op::Ellipse, {x, y, w, h}});
+}
+
+Rect Graphics::bounds() const {
+    Rect r;
+    double line = 0;
+    double cx = 0, cy = 0;
+    auto add = [&](Rect b) {
+        b = {b.x - line / 2, b.y - line / 2, b.width + line, b.height + line};
+        if (b.width <= 0) b.width = 1e-9;
+        if (b.height <= 0) b.height = 1e-9;
+        r = r.united(b);
+    };
+    for (auto& c : cmds_) {
+        switch (c.op) {
+            case Op::Line:
+                line = c.v[0];
+                break;
+            case Op::Move:
+                cx = c.v[0], cy = c.v[1];
+                break;
+            case Op::LineTo:
+                add({std::min(cx, c.v[0]), std::min(cy, c.v[1]), std::abs(c.v[0] - cx),
+                     std::abs(c.v[1] - cy)});
+                cx = c.v[0], cy = c.v[1];
+                break;
+            case Op::Curve: {
+                double l = std::min({cx, c.v[0], c.v[2]}), t = std::min({cy, c.v[1], c.v[3]});
+                add({l, t, std::max({cx, c.v[0], c.v[2]}) - l, std::max({cy, c.v[1], c.v[3]}) - t});
+                cx = c.v[2], cy = c.v[3];
+                break;
+            }
+            case Op::Rect:
+            case Op::RoundRect:
+            case Op::Ellipse:
+                add({c.v[0], c.v[1], c.v[2], c.v[3]});
+                break;
+            default:
+                break;
+        }
+    }
+    return r;
+}
+
+void Graphics::draw(cairo_t* cr) const {
+    bool filling = false, stroking = false;
+    uint32_t fill = 0, stroke = 0;
+    double fillA = 1, strokeA = 1, width = 0;
+    auto flush = [&] {
+        if (filling) {
+            setRgb(cr, fill, fillA);
+            if (stroking)
+                cairo_fill_preserve(cr);
+            else
+                cairo_fill(cr);
+        }
+        if (stroking) {
+            setRgb(cr, stroke, strokeA);
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
+        }
+        cairo_new_path(cr);
+    };
+    double cx = 0, cy = 0;
+    for (auto& c : cmds_) {
+        switch (c.op) {
+            case Op::Fill:
+                flush();
+                filling = true, fill = c.rgb, fillA = c.v[0];
+                break;
+            case Op::EndFill:
+                flush();
+                filling = false;
+                break;
+            case Op::Line:
+                flush();
+                stroking = c.v[0] > 0, stroke = c.rgb, strokeA = c.v[1], width = c.v[0];
+                break;
+            case Op::Move:
+                cairo_move_to(cr, c.v[0], c.v[1]), cx = c.v[0], cy = c.v[1];
+                break;
+            case Op::LineTo:
+                cairo_line_to(cr, c.v[0], c.v[1]), cx = c.v[0], cy = c.v[1];
+                break;
+            case Op::Curve: {
+                // Quadratic to cubic.
+                double x1 = cx + 2.0 / 3.0 * (c.v[0] - cx), y1 = cy + 2.0 / 3.0 * (c.v[1] - cy);
+                double x2 = c.v[2] + 2.0 / 3.0 * (c.v[0] - c.v[2]),
+                       y2 = c.v[3] + 2.0 / 3.0 * (c.v[1] - c.v[3]);
+                cairo_curve_to(cr, x1, y1, x2, y2, c.v[2], c.v[3]);
+                cx = c.v[2], cy = c.v[3];
+                break;
+            }
+            case Op::Rect:
+                cairo_rectangle(cr, c.v[0], c.v[1], c.v[2], c.v[3]);
+                break;
+            case Op::RoundRect: {
+                double x = c.v[0], y = c.v[1], w = c.v[2], h = c.v[3];
+                double r = std::min({c.v[4] / 2, w / 2, h / 2});
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+                cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+                cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+                cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+                cairo_close_path(cr);
+                break;
+            }
+            case Op::Ellipse: {
+                cairo_save(cr);
+                cairo_translate(cr, c.v[0] + c.v[2] / 2, c.v[1] + c.v[3] / 2);
+                cairo_scale(cr, c.v[2] / 2, c.v[3] / 2);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                cairo_restore(cr);
+                break;
+            }
+        }
+    }
+    flush();
+}
+
+// ---- Shape ----------------------------------------------------------------------
+
+Graphics& Shape::graphics() {
+    if (!own_) {
+        own_ = std::make_shared<Graphics>();
+        source_ = own_;
+    }
+    invalidate();
+    return *own_;
+}
+
+void Shape::setSource(std::shared_ptr<const VectorSource> s) {
+    source_ = std::move(s);
+    own_.reset();
+    invalidate();
+}
+
+Rect Shape::contentBounds() const {
+    return source_ ? source_->bounds() : Rect{};
+}
+
+HitResult Shape::hitTestLocal(Point local, bool) const {
+    HitResult r;
+    r.hit = source_ && source_->hitTest(local);
+    return r;
+}
+
+}  // namespace platform

@@ -1,0 +1,515 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/bitmap.h"
+#include "platform/display/container.h"
+#include "platform/display/shape.h"
+#include "platform/display/simple_button.h"
+#include "platform/display/text_field.h"
+#include "platform/render/render_effects.h"
+#include "platform/render/render_text_cache.h"
+#include "platform/render/text_layout.h"
+
+namespace platform {
+
+namespace {
+
+struct CairoDestroy {
+    void operator()(cairo_t* cr) const {
+        if (cr) cairo_destroy(cr);
+    }
+};
+using CairoPtr = std::unique_ptr<cairo_t, CairoDestroy>;
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
+
+// Larger pictures of text are drawn as vectors instead.
+constexpr int kMaxPictureSide = 8192;
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+}
+
+Matrix currentMatrix(cairo_t* cr) {
+    cairo_matrix_t cm;
+    cairo_get_matrix(cr, &cm);
+    return {cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0};
+}
+
+// Device positions of cached pictures are whole pixels, rounded the same way
+// on both sides of zero so that neighbouring tiles stay neighbours.
+int snap(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+bool isPlainScale(const Matrix& m) {
+    return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+// Scale and offsets only in alpha: the same as a plain alpha, which needs no
+// picture of its own.
+bool alphaOnly(const ColorTransform& ct) {
+    return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0 &&
+           ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
+}
+
+long thousandths(double v) {
+    return std::lround(v * 1000);
+}
+
+// Copying pays off only for large pictures.
+constexpr int kMinOpaqueArea = 128 * 128;
+
+cairo_user_data_key_t g_opaqueKey;
+
+// The opaque middle of a picture that never changes once made (a raster of
+// a vector source), worked out once and kept with the surface.
+const IntRect& cachedOpaqueInterior(cairo_surface_t* s) {
+    static const IntRect none{};
+    if (auto* r = static_cast<const IntRect*>(cairo_surface_get_user_data(s, &g_opaqueKey))) return *r;
+    int area = cairo_image_surface_get_width(s) * cairo_image_surface_get_height(s);
+    IntRect found = area >= kMinOpaqueArea ? opaqueInterior(s) : IntRect{};
+    if (found.w * found.h < kMinOpaqueArea / 2) found = {};
+    auto kept = std::make_unique<IntRect>(found);
+    if (cairo_surface_set_user_data(s, &g_opaqueKey, kept.get(), [](void* p) {
+            std::unique_ptr<IntRect>(static_cast<IntRect*>(p));
+        }) != CAIRO_STATUS_SUCCESS)
+        return none;
+    return *kept.release();
+}
+
+IntRect clipExtents(cairo_t* cr) {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    return IntRect::around({x1, y1, x2 - x1, y2 - y1});
+}
+
+// Every object in the subtree that serves as some object's mask; masks are
+// drawn only as masks.
+void collectMasks(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
+    if (o.mask()) out.push_back(o.mask().get());
+    if (auto* c = dynamic_cast<const Container*>(&o)) {
+        for (auto& k : c->children())
+            collectMasks(*k, out);
+    } else if (auto* b = dynamic_cast<const SimpleButton*>(&o)) {
+        if (b->shownLook()) collectMasks(*b->shownLook(), out);
+    }
+}
+
+// The picture of a text field at a device scale, kept until the field changes.
+cairo_surface_t* textPicture(const TextField& t, double sx, double sy, bool& tooLarge) {
+    TextRenderCache& c = textRenderCache(t);
+    long kx = thousandths(sx), ky = thousandths(sy);
+    uint64_t gen = textLayoutGeneration();
+    tooLarge = false;
+    if (c.pictureValid && c.pictureRevision == t.layoutRevision() && c.pictureGeneration == gen &&
+        c.pictureScaleX == kx && c.pictureScaleY == ky)
+        return c.picture.get();
+    int w = static_cast<int>(std::ceil(t.boxWidth() * sx));
+    int h = static_cast<int>(std::ceil(t.boxHeight() * sy));
+    if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        tooLarge = true;
+        return nullptr;
+    }
+    c.picture.reset();
+    bool blank = !t.background() && !t.border() && t.text().empty();
+    if (!blank && w > 0 && h > 0) {
+        c.picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        CairoPtr cr(cairo_create(c.picture.get()));
+        cairo_scale(cr.get(), sx, sy);
+        TextLayout::draw(cr.get(), t);
+        cr.reset();
+        cairo_surface_flush(c.picture.get());
+    }
+    c.pictureValid = true;
+    c.pictureRevision = t.layoutRevision();
+    c.pictureGeneration = gen;
+    c.pictureScaleX = kx;
+    c.pictureScaleY = ky;
+    return c.picture.get();
+}
+
+// Walks a display tree in drawing order onto one cairo context whose matrix
+// is kept at identity: every matrix here maps to that context's device pixels.
+class Painter {
+public:
+    Painter(cairo_t* cr, IntRect clip, const std::vector<const DisplayObject*>& masks,
+            const Matrix& globalToDevice)
+        : cr_(cr), clip_(clip), masks_(masks), globalToDevice_(globalToDevice) {}
+
+    // An object with its own visibility, alpha, colour transform, filters
+    // and mask; `m` already holds its own transform.
+    void node(const DisplayObject& o, const Matrix& m, double opacity) {
+        if (!drawable(o)) return;
+        double a = opacity * o.alpha();
+        ColorTransform ct = o.colorTransform();
+        if (alphaOnly(ct)) {
+            a *= ct.alphaMultiplier;
+            ct = {};
+        }
+        if (a <= 0) return;
+        const DisplayObject* mask = o.mask().get();
+        if (mask == &o) mask = nullptr;
+        if (!ct.isIdentity() || !o.filters().empty() || mask)
+            layered(o, m, a, ct, o.filters(), mask);
+        else
+            content(o, m, a);
+    }
+
+    // The object's content with a colour transform, filters and a mask,
+    // through a picture of its own.
+    void layered(const DisplayObject& o, const Matrix& m, double a, ColorTransform ct,
+                 const std::vector<GlowFilter>& filters, const DisplayObject* mask) {
+        if (alphaOnly(ct)) {
+            a *= ct.alphaMultiplier;
+            ct = {};
+        }
+        if (a <= 0) return;
+        double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+        int marginX = 0, marginY = 0;
+        for (auto& f : filters) {
+            if (f.inner) continue;
+            GlowSize g = glowSize(f, sx, sy);
+            marginX += g.reachX();
+            marginY += g.reachY();
+        }
+        // Content just outside the clip still glows into it. One more pixel
+        // holds pictures snapped outwards.
+        IntRect area = IntRect::around(m.mapRect(ownBounds(o))).grown(marginX + 1, marginY + 1);
+        area = area.intersected(clip_.grown(marginX, marginY));
+        Matrix maskMatrix;
+        if (mask) {
+            maskMatrix = maskToDevice(o, *mask, m);
+            area = area.intersected(IntRect::around(maskMatrix.mapRect(ownBounds(*mask))));
+        }
+        if (area.empty()) return;
+
+        Layer layer(area, cairo_get_antialias(cr_));
+        if (!layer.valid()) return;
+        Matrix shift = Matrix::translation(-area.x, -area.y);
+        Painter(layer.cr(), layer.bounds(), masks_, shift * globalToDevice_).content(o, shift * m, 1.0);
+        layer.finishDrawing();
+        if (!ct.isIdentity()) applyColorTransform(layer, ct);
+        for (auto& f : filters)
+            applyGlow(layer, f, sx, sy);
+        if (mask) {
+            Layer maskLayer(area, cairo_get_antialias(cr_));
+            Painter(maskLayer.cr(), maskLayer.bounds(), masks_, shift * globalToDevice_)
+                .content(*mask, shift * maskMatrix, 1.0);
+            maskLayer.finishDrawing();
+            applyMask(layer, maskLayer);
+        }
+        cairo_set_source_surface(cr_, layer.surface(), area.x, area.y);
+        paint(a);
+    }
+
+    // What the object draws, without its own display properties.
+    void content(const DisplayObject& o, const Matrix& m0, double a) {
+        Matrix m = m0;
+        IntRect savedClip = clip_;
+        bool scrolled = false;
+        if (auto& sr = o.scrollRect()) {
+            if (sr->empty()) return;
+            if (!pushScrollClip(m0, {0, 0, sr->width, sr->height})) return;
+            scrolled = true;
+            m = m0 * Matrix::translation(-sr->x, -sr->y);
+        }
+        switch (o.kind()) {
+            case DisplayKind::Container:
+            case DisplayKind::Clip:
+            case DisplayKind::Stage:
+                children(static_cast<const Container&>(o), m, a);
+                break;
+            case DisplayKind::Button:
+                if (auto& look = static_cast<const SimpleButton&>(o).shownLook())
+                    node(*look, m * look->matrix(), a);
+                break;
+            case DisplayKind::Shape:
+                shape(static_cast<const Shape&>(o), m, a);
+                break;
+            case DisplayKind::Bitmap:
+                bitmap(static_cast<const Bitmap&>(o), m, a);
+                break;
+            case DisplayKind::TextField:
+                text(static_cast<const TextField&>(o), m, a);
+                break;
+        }
+        if (scrolled) {
+            cairo_restore(cr_);
+            clip_ = savedClip;
+        }
+    }
+
+    void children(const Container& c, const Matrix& m, double a) {
+        const auto& kids = c.children();
+        bool group = false;
+        if (a < 1) {
+            // Overlapping children fade as one picture.
+            int drawn = 0;
+            for (auto& k : kids)
+                if (drawable(*k) && ++drawn > 1) break;
+            group = drawn > 1;
+        }
+        IntRect savedClip = clip_;
+        if (group) {
+            // The group covers the children and their snapped pictures.
+            IntRect r = IntRect::around(m.mapRect(c.contentBounds())).grown(1, 1).intersected(clip_);
+            if (r.empty()) return;
+            cairo_save(cr_);
+            cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+            cairo_clip(cr_);
+            clip_ = r;
+            cairo_push_group(cr_);
+        }
+        double childOpacity = group ? 1.0 : a;
+        for (auto& k : kids)
+            node(*k, m * k->matrix(), childOpacity);
+        if (group) {
+            cairo_pop_group_to_source(cr_);
+            paint(a);
+            cairo_restore(cr_);
+            clip_ = savedClip;
+        }
+    }
+
+private:
+    bool drawable(const DisplayObject& o) const {
+        if (!o.visible() || o.alpha() <= 0) return false;
+        return masks_.empty() || std::find(masks_.begin(), masks_.end(), &o) == masks_.end();
+    }
+
+    void paint(double a) {
+        if (a >= 1)
+            cairo_paint(cr_);
+        else
+            cairo_paint_with_alpha(cr_, a);
+    }
+
+    // Clips to a scroll rectangle under `m` (snapped to whole pixels when it
+    // is axis-aligned, so that a scaled root clips crisply). Returns false,
+    // with nothing pushed, when nothing is left; otherwise the caller restores.
+    bool pushScrollClip(const Matrix& m, const Rect& local) {
+        Rect dev = m.mapRect(local);
+        IntRect r = m.isAxisAligned() ? IntRect::snapped(dev) : IntRect::around(dev);
+        r = r.intersected(clip_);
+        if (r.empty()) return false;
+        cairo_save(cr_);
+        if (m.isAxisAligned()) {
+            cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+        } else {
+            setMatrix(cr_, m);
+            cairo_rectangle(cr_, local.x, local.y, local.width, local.height);
+            cairo_identity_matrix(cr_);
+        }
+        cairo_clip(cr_);
+        clip_ = r;
+        return true;
+    }
+
+    // Where the mask is drawn: through its own place in the tree, or, when it
+    // has no parent, beside the masked object.
+    Matrix maskToDevice(const DisplayObject& o, const DisplayObject& mask, const Matrix& m) const {
+        if (mask.parentObject()) return globalToDevice_ * mask.concatenatedMatrix();
+        Matrix parentToDevice = o.matrix().determinant() != 0 ? m * o.matrix().inverted() : m;
+        return parentToDevice * mask.matrix();
+    }
+
+    static Rect ownBounds(const DisplayObject& o) {
+        if (auto& sr = o.scrollRect()) return {0, 0, sr->width, sr->height};
+        return o.contentBounds();
+    }
+
+    void blit(cairo_surface_t* s, int x, int y, double a) {
+        IntRect r{x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+        if (r.intersected(clip_).empty()) return;
+        cairo_set_source_surface(cr_, s, x, y);
+        paint(a);
+    }
+
+    // A cached picture that does not change: its opaque middle is copied,
+    // only its edges are blended.
+    void blitPicture(cairo_surface_t* s, int x, int y, double a) {
+        const IntRect& solid = a >= 1 ? cachedOpaqueInterior(s) : IntRect{};
+        if (solid.empty()) return blit(s, x, y, a);
+        int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        if (IntRect{x, y, w, h}.intersected(clip_).empty()) return;
+        cairo_set_source_surface(cr_, s, x, y);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr_, x, y, w, h);
+        cairo_rectangle(cr_, x + solid.x, y + solid.y, solid.w, solid.h);
+        cairo_fill(cr_);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr_, x + solid.x, y + solid.y, solid.w, solid.h);
+        cairo_fill(cr_);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    }
+
+    // Runs `draw` under `m`; with alpha, through a group limited to `local`.
+    template <class F>
+    void vector(const Matrix& m, const Rect& local, double a, F draw) {
+        IntRect r = IntRect::around(m.mapRect(local)).grown(1, 1).intersected(clip_);
+        if (r.empty()) return;
+        cairo_save(cr_);
+        if (a < 1) {
+            cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+            cairo_clip(cr_);
+            cairo_push_group(cr_);
+        }
+        setMatrix(cr_, m);
+        draw();
+        if (a < 1) {
+            cairo_identity_matrix(cr_);
+            cairo_pop_group_to_source(cr_);
+            paint(a);
+        }
+        cairo_restore(cr_);
+    }
+
+    void shape(const Shape& s, const Matrix& m, double a) {
+        const auto& src = s.source();
+        if (!src) return;
+        if (isPlainScale(m)) {
+            if (auto img = src->raster(m.a, m.d)) {
+                blitPicture(img->surface, snap(m.tx) + img->originX, snap(m.ty) + img->originY, a);
+                return;
+            }
+        }
+        vector(m, src->bounds(), a, [&] { src->draw(cr_); });
+    }
+
+    void bitmap(const Bitmap& b, const Matrix& m, double a) {
+        const auto& data = b.bitmapData();
+        if (!data || data->disposed() || data->width() <= 0 || data->height() <= 0) return;
+        cairo_surface_t* s = data->surface();
+        if (m.b == 0 && m.c == 0 && m.a == 1 && m.d == 1) {
+            blit(s, snap(m.tx), snap(m.ty), a);
+            return;
+        }
+        Rect local{0, 0, double(data->width()), double(data->height())};
+        if (IntRect::around(m.mapRect(local)).intersected(clip_).empty()) return;
+        cairo_save(cr_);
+        setMatrix(cr_, m);
+        cairo_set_source_surface(cr_, s, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr_),
+                                 b.smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr_, 0, 0, local.width, local.height);
+        cairo_clip(cr_);
+        paint(a);
+        cairo_restore(cr_);
+    }
+
+    void text(const TextField& t, const Matrix& m, double a) {
+        if (t.boxWidth() <= 0 || t.boxHeight() <= 0) return;
+        if (isPlainScale(m)) {
+            bool tooLarge = false;
+            cairo_surface_t* pic = textPicture(t, m.a, m.d, tooLarge);
+            if (!tooLarge) {
+                if (pic) blit(pic, snap(m.tx), snap(m.ty), a);
+                return;
+            }
+        }
+        vector(m, {0, 0, t.boxWidth(), t.boxHeight()}, a, [&] { TextLayout::draw(cr_, t); });
+    }
+
+    cairo_t* cr_;
+    IntRect clip_;
+    const std::vector<const DisplayObject*>& masks_;
+    Matrix globalToDevice_;
+};
+
+}  // namespace
+
+void Renderer::renderStage(const Stage& stage, cairo_surface_t* target) {
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
+    CairoPtr cr(cairo_create(target));
+    uint32_t bg = stage.backgroundColor();
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr.get(), ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0,
+                         (bg & 0xFF) / 255.0);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    std::vector<const DisplayObject*> masks;
+    collectMasks(stage, masks);
+    Matrix m = stage.matrix();
+    Painter(cr.get(), clipExtents(cr.get()), masks, m * stage.concatenatedMatrix().inverted())
+        .children(stage, m, 1.0);
+    cr.reset();
+    cairo_surface_flush(target);
+}
+
+void Renderer::renderObject(const DisplayObject& obj, cairo_t* cr, const Matrix& m,
+                            const ColorTransform* ct) {
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+    cairo_save(cr);
+    Matrix full = currentMatrix(cr) * m;
+    cairo_identity_matrix(cr);
+    std::vector<const DisplayObject*> masks;
+    collectMasks(obj, masks);
+    Matrix concat = obj.concatenatedMatrix();
+    Matrix globalToDevice = concat.determinant() != 0 ? full * concat.inverted() : full;
+    // Like a copy of the object as the library holds it: its own transform,
+    // alpha, visibility, colour transform, filters and mask are not applied.
+    Painter p(cr, clipExtents(cr), masks, globalToDevice);
+    if (obj.kind() == DisplayKind::Stage) {
+        const auto& stage = static_cast<const Stage&>(obj);
+        uint32_t bg = stage.backgroundColor();
+        cairo_save(cr);
+        setMatrix(cr, full);
+        cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
+        cairo_identity_matrix(cr);
+        cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0,
+                             (bg & 0xFF) / 255.0);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    if (ct && !ct->isIdentity())
+        p.layered(obj, full, 1.0, *ct, {}, nullptr);
+    else
+        p.content(obj, full, 1.0);
+    cairo_restore(cr);
+}
+
+bool Renderer::writePng(const Stage& stage, const std::string& path) {
+    int w = stage.stageWidth(), h = stage.stageHeight();
+    if (w <= 0 || h <= 0) return false;
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return false;
+    renderStage(stage, s.get());
+    return cairo_surface_write_to_png(s.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+FrameBuffer::~FrameBuffer() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+bool FrameBuffer::render(const Stage& stage) {
+    int w = std::max(1, stage.stageWidth()), h = std::max(1, stage.stageHeight());
+    bool resized = !surface_ || w != width_ || h != height_;
+    uint64_t revision = displayRevision();
+    if (!resized && revision == drawnRevision_) return false;
+    if (resized) {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        width_ = w;
+        height_ = h;
+    }
+    Renderer::renderStage(stage, surface_);
+    drawnRevision_ = revision;
+    return true;
+}
+
+const unsigned char* FrameBuffer::pixels() const {
+    return surface_ ? cairo_image_surface_get_data(surface_) : nullptr;
+}
+
+int FrameBuffer::stride() const {
+    return surface_ ? cairo_image_surface_get_stride(surface_) : 0;
+}
+
+}  // namespace platform

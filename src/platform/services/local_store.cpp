@@ -1,0 +1,324 @@
+#include "platform/services/local_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/services/xml_util.h"
+#include "platform/services/zlib_util.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct State {
+    std::optional<fs::path> dataDirectory;
+    LocalStore::WriteStepHook hook;
+};
+
+State& state() {
+    static State st;
+    return st;
+}
+
+fs::path defaultDataDirectory() {
+    // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return fs::path(xdg) / "haldrune2";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+        home = h;
+    } else {
+        std::vector<char> buf(16384);
+        passwd pw{};
+        passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+            found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+    if (home.empty()) return {};
+    return fs::path(home) / ".local" / "share" / "haldrune2";
+}
+
+// Call first thing after the failing call: anything else may change errno.
+std::string errnoText(const char* what) {
+    int err = errno;
+    return std::string(what) + ": " + std::strerror(err);
+}
+
+// Printable ASCII stays, everything else becomes \xHH.
+std::string escaped(std::span<const uint8_t> bytes, size_t maxBytes) {
+    std::string out;
+    for (size_t i = 0; i < std::min(bytes.size(), maxBytes); ++i) {
+        uint8_t c = bytes[i];
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (bytes.size() > maxBytes) out += "...";
+    return out;
+}
+
+std::string escapedName(std::string_view name) {
+    std::string out(1, '"');
+    out += escaped({reinterpret_cast<const uint8_t*>(name.data()), name.size()}, 32);
+    out += '"';
+    return out;
+}
+
+StoreRead readFile(const fs::path& path) {
+    StoreRead r;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) r = {StoreStatus::Corrupt, {}, errnoText("cannot open")};
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r = {StoreStatus::Corrupt, {}, errnoText("cannot stat")};
+    } else if (!S_ISREG(st.st_mode)) {
+        r = {StoreStatus::Corrupt, {}, "not a regular file"};
+    } else if (static_cast<uint64_t>(st.st_size) > LocalStore::kMaxStoreBytes) {
+        r = {StoreStatus::Corrupt, {}, std::to_string(st.st_size) + " bytes, above the limit"};
+    } else {
+        // Read to the end rather than trusting the size, but never past the cap.
+        std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
+        size_t got = 0;
+        while (true) {
+            if (got == bytes.size()) {
+                if (bytes.size() > LocalStore::kMaxStoreBytes) break;
+                bytes.resize(std::min(bytes.size() * 2, LocalStore::kMaxStoreBytes + 1));
+            }
+            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r = {StoreStatus::Corrupt, {}, errnoText("cannot read")};
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (r.status != StoreStatus::Corrupt) {
+            if (got > LocalStore::kMaxStoreBytes) {
+                r = {StoreStatus::Corrupt, {}, "above the size limit"};
+            } else if (got > 0) {
+                bytes.resize(got);
+                r = {StoreStatus::Ok, std::move(bytes), {}};
+            }
+        }
+    }
+    ::close(fd);
+    return r;
+}
+
+bool writeAll(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        bytes = bytes.subspan(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool syncFolder(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
+// The file of a valid name, or nullopt (with the reason) when there is none.
+std::optional<fs::path> storePath(std::string_view name, std::string& error) {
+    if (!LocalStore::isValidName(name)) {
+        error = "invalid store name " + escapedName(name);
+        return std::nullopt;
+    }
+    fs::path dir = LocalStore::dataDirectory();
+    if (dir.empty()) {
+        error = std::string(name) + ": no data folder (HOME is not set)";
+        return std::nullopt;
+    }
+    return dir / std::string(name);
+}
+
+void setError(std::string* out, std::string text) {
+    if (out) *out = std::move(text);
+}
+
+}  // namespace
+
+void LocalStore::reset() {
+    state() = State{};
+}
+
+void LocalStore::setDataDirectory(fs::path dir) {
+    state().dataDirectory = std::move(dir);
+}
+
+fs::path LocalStore::dataDirectory() {
+    return state().dataDirectory ? *state().dataDirectory : defaultDataDirectory();
+}
+
+bool LocalStore::isValidName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    });
+}
+
+StoreRead LocalStore::read(std::string_view name) {
+    std::string error;
+    auto path = storePath(name, error);
+    if (!path) return {StoreStatus::Corrupt, {}, error};
+    StoreRead r = readFile(*path);
+    if (!r.error.empty()) r.error = std::string(name) + ": " + r.error;
+    return r;
+}
+
+bool LocalStore::exists(std::string_view name) {
+    std::string error;
+    auto path = storePath(name, error);
+    struct stat st {};
+    return path && ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, std::string* error) {
+    std::string why;
+    auto path = storePath(name, why);
+    if (!path) {
+        setError(error, why);
+        return false;
+    }
+    if (bytes.size() > kMaxStoreBytes) {
+        setError(error, std::string(name) + ": " + std::to_string(bytes.size()) + " bytes, above the limit");
+        return false;
+    }
+    const fs::path dir = path->parent_path();
+    // Store names hold no '.', so the temporary name never clashes with a store.
+    const fs::path temp = fs::path(*path) += ".tmp";
+    const auto hook = state().hook;  // a copy: the hook may replace itself
+    auto fail = [&](std::string what, int fd) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        setError(error, std::string(name) + ": " + what);
+        return false;
+    };
+    auto stepOk = [&](StoreWriteStep step) { return !hook || hook(step); };
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fail("cannot create the data folder: " + ec.message(), -1);
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(errnoText("cannot create the temporary file"), -1);
+    if (!stepOk(StoreWriteStep::TempOpened)) return fail("interrupted after opening", fd);
+    const size_t half = bytes.size() / 2;
+    if (!writeAll(fd, bytes.first(half))) return fail(errnoText("cannot write"), fd);
+    if (!stepOk(StoreWriteStep::TempHalfWritten)) return fail("interrupted while writing", fd);
+    if (!writeAll(fd, bytes.subspan(half))) return fail(errnoText("cannot write"), fd);
+    if (!stepOk(StoreWriteStep::TempWritten)) return fail("interrupted after writing", fd);
+    if (::fsync(fd) != 0) return fail(errnoText("cannot flush"), fd);
+    if (!stepOk(StoreWriteStep::TempSynced)) return fail("interrupted after flushing", fd);
+    if (::close(fd) != 0) return fail(errnoText("cannot close"), -1);
+
+    StoreRead back = readFile(temp);
+    bool same = bytes.empty()
+                    ? back.status == StoreStatus::NoData
+                    : back.status == StoreStatus::Ok &&
+                          std::equal(bytes.begin(), bytes.end(), back.bytes.begin(), back.bytes.end());
+    if (!same) return fail("the written bytes did not read back the same", -1);
+    if (!stepOk(StoreWriteStep::TempVerified)) return fail("interrupted after checking", -1);
+
+    if (::rename(temp.c_str(), path->c_str()) != 0) return fail(errnoText("cannot replace the store"), -1);
+    // From here on the store holds the new bytes; only durability is at stake.
+    if (!stepOk(StoreWriteStep::Renamed)) {
+        setError(error, std::string(name) + ": interrupted after replacing");
+        return false;
+    }
+    if (!syncFolder(dir)) {
+        std::string reason = errnoText("cannot flush the data folder");
+        setError(error, std::string(name) + ": " + reason);
+        return false;
+    }
+    if (!stepOk(StoreWriteStep::FolderSynced)) {
+        setError(error, std::string(name) + ": interrupted after flushing the folder");
+        return false;
+    }
+    return true;
+}
+
+bool LocalStore::remove(std::string_view name, std::string* error) {
+    std::string why;
+    auto path = storePath(name, why);
+    if (!path) {
+        setError(error, why);
+        return false;
+    }
+    ::unlink((fs::path(*path) += ".tmp").c_str());
+    if (::unlink(path->c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        std::string reason = errnoText("cannot remove");
+        setError(error, std::string(name) + ": " + reason);
+        return false;
+    }
+    syncFolder(path->parent_path());
+    return true;
+}
+
+StoreDocument LocalStore::readCompressedXml(std::string_view name, size_t maxInflated) {
+    StoreDocument result;
+    StoreRead r = read(name);
+    result.status = r.status;
+    result.error = std::move(r.error);
+    if (r.status != StoreStatus::Ok) return result;
+    auto inflated = zlibDecompress(r.bytes, maxInflated);
+    std::string why;
+    if (!inflated) {
+        why = "not a zlib stream of at most " + std::to_string(maxInflated) + " bytes";
+    } else if (!parseXml(std::span<const uint8_t>(*inflated), result.doc, &why)) {
+        why = "not an XML document (" + why + ")";
+    } else {
+        return result;
+    }
+    result.status = StoreStatus::Corrupt;
+    result.error = std::string(name) + ": " + why + ", " + describeBytes(r.bytes);
+    return result;
+}
+
+bool LocalStore::writeCompressedXml(std::string_view name, const pugi::xml_document& doc,
+                                    std::string* error) {
+    // Unindented, so no whitespace is added to mixed content.
+    std::string text = serializeXml(doc, "");
+    auto packed = zlibCompress({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    return write(name, packed, error);
+}
+
+std::string LocalStore::describeBytes(std::span<const uint8_t> bytes) {
+    return std::to_string(bytes.size()) + " bytes \"" + escaped(bytes, 16) + "\"";
+}
+
+void LocalStore::setWriteStepHook(WriteStepHook hook) {
+    state().hook = std::move(hook);
+}
+
+}  // namespace platform
