@@ -9,6 +9,12 @@
 #include "haldrune/ConfigDevice.h"
 #include "haldrune/Utils.h"
 #include "haldrune/desktop/Main.h"
+#include "haldrune/events/DayManager.h"
+#include "haldrune/events/MoraleManager.h"
+#include "haldrune/events/ZombieAttackManager.h"
+#include "haldrune/events/ZombieManager.h"
+#include "haldrune/events/ZombieMobManager.h"
+#include "haldrune/events/plot/PlotCure.h"
 #include "haldrune/fort/FoodManager.h"
 #include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
@@ -19,6 +25,9 @@
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/game/sound/SoundPlayer.h"
+#include "haldrune/gui/EndMenu.h"
+#include "haldrune/gui/ResultsMenu.h"
+#include "haldrune/gui/ZombieAttackMenu.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/map/MapSquareGraphics.h"
 #include "platform/display/clip.h"
@@ -84,6 +93,15 @@ void resetGameState() {
     Lifecycle::reset();
     Sound::reset();
     Random::reset();
+    DayManager::reset();
+    MoraleManager::reset();
+    ZombieManager::reset();
+    ZombieAttackManager::reset();
+    ZombieMobManager::reset();
+    ResultsMenu::reset();
+    EndMenu::reset();
+    ZombieAttackMenu::reset();
+    PlotCure::reset();
     static TestDataFolder dataFolder;
     LocalStore::reset();
     LocalStore::setDataDirectory(dataFolder.fresh());

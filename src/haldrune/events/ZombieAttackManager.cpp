@@ -21,4 +21,6 @@ int ZombieAttackManager::surroundingThreatIgnoreMob() {
     return zombies;
 }
 
+void ZombieAttackManager::zombiesAttack() {}
+
 }  // namespace haldrune

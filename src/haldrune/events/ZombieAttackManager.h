@@ -10,6 +10,11 @@ public:
     static int surroundingThreat();
     // The zombies on every attacking square, read live.
     static int surroundingThreatIgnoreMob();
+    // Tonight's attack, when one happens. Called by the zombie phase after
+    // the generator was restarted.
+    static void zombiesAttack();
+
+    static void reset() {}
 };
 
 }  // namespace haldrune

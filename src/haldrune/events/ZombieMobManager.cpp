@@ -19,4 +19,6 @@ int ZombieMobManager::mobStrength() {
     return static_cast<int>(strength * DifficultyManager::mobStrengthMultiplier);
 }
 
+void ZombieMobManager::advanceMob() {}
+
 }  // namespace haldrune

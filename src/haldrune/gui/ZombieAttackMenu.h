@@ -7,7 +7,14 @@ namespace haldrune {
 class ZombieAttackMenu : public Menu {
 public:
     using Menu::Menu;
+    // Set by the night attack when it has something to show.
     static inline bool attacking = false;
+
+    // Shows the attack scene, which opens the results pages when it closes;
+    // nothing while an ending shows.
+    static void showAttack();
+
+    static void reset() { attacking = false; }
 };
 
 }  // namespace haldrune

@@ -1,5 +1,7 @@
 #include "haldrune/mission/MissionRecovery.h"
 
+#include <algorithm>
+
 #include "haldrune/fort/Fort.h"
 #include "haldrune/fort/Quenlo.h"
 #include "haldrune/game/Context.h"
@@ -25,7 +27,8 @@ void MissionRecovery::addQuenlo(const QuenloPtr& quenlo) {
 }
 
 void MissionRecovery::start() {
-    if (square && Context::fort) square->safeUntilDay = Context::fort->day;
+    // Never lowers it: a permanently safe square stays safe.
+    if (square && Context::fort) square->safeUntilDay = std::max(square->safeUntilDay, Context::fort->day);
     Mission::start();
 }
 

@@ -1,0 +1,7 @@
+#include "haldrune/events/MoraleManager.h"
+
+namespace haldrune {
+
+void MoraleManager::doMorale() {}
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionAwayFortify.h"
+
+namespace haldrune {
+
+MissionAwayFortify::MissionAwayFortify(MapSquarePtr square) : MissionAway(std::move(square)) {}
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionAwayRecruit.h"
+
+namespace haldrune {
+
+MissionAwayRecruit::MissionAwayRecruit(MapSquarePtr square) : MissionAway(std::move(square)) {}
+
+}  // namespace haldrune

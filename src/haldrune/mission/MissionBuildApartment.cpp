@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionBuildApartment.h"
+
+namespace haldrune {
+
+MissionBuildApartment::MissionBuildApartment(MapSquarePtr square) : MissionBuild(std::move(square)) {}
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionBuildFarm.h"
+
+namespace haldrune {
+
+MissionBuildFarm::MissionBuildFarm(MapSquarePtr square) : MissionBuild(std::move(square)) {}
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionBuildSchool.h"
+
+namespace haldrune {
+
+MissionBuildSchool::MissionBuildSchool(MapSquarePtr square) : MissionBuild(std::move(square)) {}
+
+}  // namespace haldrune

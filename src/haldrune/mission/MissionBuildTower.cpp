@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionBuildTower.h"
+
+namespace haldrune {
+
+MissionBuildTower::MissionBuildTower(MapSquarePtr square) : MissionBuild(std::move(square)) {}
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionBuildWorkshop.h"
+
+namespace haldrune {
+
+MissionBuildWorkshop::MissionBuildWorkshop(MapSquarePtr square) : MissionBuild(std::move(square)) {}
+
+}  // namespace haldrune

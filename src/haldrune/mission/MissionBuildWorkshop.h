@@ -1,0 +1,13 @@
+#pragma once
+
+#include "haldrune/mission/MissionBuild.h"
+
+namespace haldrune {
+
+// Building a laboratory.
+class MissionBuildWorkshop : public MissionBuild {
+public:
+    explicit MissionBuildWorkshop(MapSquarePtr square);
+};
+
+}  // namespace haldrune

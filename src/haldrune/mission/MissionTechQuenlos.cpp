@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionTechQuenlos.h"
+
+namespace haldrune {
+
+MissionTechQuenlos::MissionTechQuenlos(MapSquarePtr square) : MissionTech(std::move(square)) {}
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionTechTower.h"
+
+namespace haldrune {
+
+MissionTechTower::MissionTechTower(MapSquarePtr square) : MissionTech(std::move(square)) {}
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionTrainBuilder.h"
+
+namespace haldrune {
+
+MissionTrainBuilder::MissionTrainBuilder(MapSquarePtr square) : MissionTrain(std::move(square)) {}
+
+}  // namespace haldrune
