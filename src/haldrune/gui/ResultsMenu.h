@@ -8,6 +8,8 @@ namespace haldrune {
 
 class Result;
 
+// The results pages at the end of a day.
+// Placeholder, not finished: only taking reports is done; the pages are still to be built.
 class ResultsMenu : public Menu {
 public:
     using Menu::Menu;
