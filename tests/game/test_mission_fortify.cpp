@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
@@ -10,6 +12,8 @@
 #include "haldrune/game/Player.h"
 #include "haldrune/mission/MissionAwayFortify.h"
 #include "test_away_fixture.h"
+#include "testkit/driver.h"
+#include "testkit/harness.h"
 
 using namespace haldrune;
 using awayfixture::AwayTest;
@@ -331,6 +335,75 @@ TEST_F(FortifyTest, TipDrawsOnlyAsFarAsItsTestsGet) {
         EXPECT_EQ(drawsOf([&] { m = std::make_shared<MissionAwayFortify>(sq); }), c.numDraws);
         EXPECT_EQ(m->tipText, c.tip);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string run(testkit::Driver& driver, const std::string& line, bool expectOk = true) {
+    std::ostringstream out;
+    EXPECT_EQ(driver.runLine(line, out), expectOk) << line << "\n" << out.str();
+    return out.str();
+}
+
+std::string idleIds() {
+    std::string ids;
+    for (auto& q : Context::quenloManager->idleQuenlos())
+        ids += " " + std::to_string(q->quenloId);
+    return ids;
+}
+
+// The road of a square next to the fort, played through the day cycle:
+// scouted, cleared, then reclaimed.
+TEST(AwayMissionsPlayed, ASquareIsScoutedClearedAndReclaimed) {
+    testkit::Harness harness;
+    testkit::Driver driver(harness);
+    run(driver, "newgame seed=77 size=small");
+    Config::NOBODY_DIES = true;
+    MapSquarePtr target;
+    for (auto& sq : Context::map->allSquares)
+        if (!target && !sq->isFortified() && sq->distanceFromFort() == 1 &&
+            sq->type() != MapSquareType::subway && sq->type() != MapSquareType::outside &&
+            !sq->type()->isPlotSquare())
+            target = sq;
+    ASSERT_TRUE(target);
+    // The squares around a new fort start known; make this one a stranger
+    // with a few zombies.
+    target->setScouted(false);
+    target->setNumZombies(6);
+    std::string cell = std::to_string(target->xIndex) + "," + std::to_string(target->yIndex);
+    std::string name = target->squareName();
+
+    std::string offered = run(driver, "missions " + cell);
+    EXPECT_LT(offered.find("MissionAwayScout"), offered.find("MissionAwayClear")) << offered;
+    EXPECT_LT(offered.find("MissionAwayClear"), offered.find("MissionAwayFortify")) << offered;
+    EXPECT_NE(offered.find("\"We need to scout this " + name + " first.\""), std::string::npos) << offered;
+
+    run(driver, "mission " + cell + " MissionAwayScout" + idleIds().substr(0, idleIds().find(' ', 1)));
+    run(driver, "end-day");
+    EXPECT_TRUE(target->isScouted());
+    offered = run(driver, "missions " + cell);
+    EXPECT_NE(offered.find("\"This " + name + " has already been scouted.\""), std::string::npos) << offered;
+    EXPECT_NE(offered.find("\"There are too many zombies here, we need to deal with them first.\""),
+              std::string::npos)
+        << offered;
+
+    // Everybody goes, until no zombie is left.
+    for (int tries = 0; tries < 5 && target->numZombies() > 0; ++tries) {
+        run(driver, "mission " + cell + " MissionAwayClear" + idleIds());
+        run(driver, "end-day");
+        run(driver, "end-day");
+    }
+    ASSERT_EQ(target->numZombies(), 0);
+    EXPECT_GE(target->safeUntilDay, Context::fort->day);
+
+    run(driver, "mission " + cell + " MissionAwayFortify" + idleIds());
+    for (int day = 0; day < 5 && !target->isFortified(); ++day)
+        run(driver, "end-day");
+    EXPECT_TRUE(target->isFortified());
+    EXPECT_NE(run(driver, "reports").find(name + " Reclaimed"), std::string::npos);
+    Config::NOBODY_DIES = false;
 }
 
 }  // namespace

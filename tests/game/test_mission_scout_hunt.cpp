@@ -89,6 +89,7 @@ TEST_F(ScoutHuntTest, ScoutReportsSurvivorsBeforeFoodAndNothingOnStorySquares) {
         runToEnd(startMission<MissionAwayScout>(sq, {survivor()}));
         EXPECT_TRUE(sq->isScouted());
         EXPECT_FALSE(queued("Survivors spotted") && queued("Food spotted"));
+        EXPECT_EQ(queued("City Hall") != nullptr, c.type == MapSquareType::cityHall);
         if (!c.title) {
             EXPECT_FALSE(queued("Survivors spotted")) << c.type->typeName;
             EXPECT_FALSE(queued("Food spotted")) << c.type->typeName;
