@@ -136,11 +136,10 @@ bool MissionAwayFortify::canExecute() {
     if (square->numZombies() > 0)
         return deny("There are too many zombies here, we need to deal with them first.");
     if (square->distanceFromFort() != 1) {
-        bool subwayLink = false;
-        if (square->type() == MapSquareType::subway && Context::fort) {
-            for (auto& sq : Context::fort->fortifiedSquares)
-                if (sq != square && sq->type() == MapSquareType::subway) subwayLink = true;
-        }
+        // A distant subway entrance is in reach through the tunnels of one
+        // the fort already holds.
+        bool subwayLink = square->type() == MapSquareType::subway && Context::fort &&
+                          !Context::fort->squaresOfType(MapSquareType::subway).empty();
         if (!subwayLink) return deny("This " + name + " is too far away from the fort.");
     }
     return true;
