@@ -169,8 +169,15 @@ TEST_F(FortifyTest, TheFirstSubwayEntranceAsksAboutTheOther) {
         auto entrance = target(MapSquareType::subway);
         auto other = square(7, 7, MapSquareType::subway, false, 12);
         finishMap();
-        auto question = std::dynamic_pointer_cast<ResultWithOptions>(reclaim(entrance));
+        // A crew of two: the mission's report and the question each draw
+        // their mentioned survivor, around the loss roll.
+        auto crew =
+            std::vector<QuenloPtr>{survivor({}, true, "First Builder"), survivor({}, true, "Second Builder")};
+        auto m = startMission<MissionAwayFortify>(entrance, crew);
+        EXPECT_EQ(drawsOf([&] { runToEnd(m); }), 3u);
+        auto question = std::dynamic_pointer_cast<ResultWithOptions>(ResultsMenu::results().back());
         ASSERT_TRUE(question);
+        EXPECT_TRUE(question->mentionedQuenlo() == crew[0] || question->mentionedQuenlo() == crew[1]);
         EXPECT_EQ(question->type, Result::TYPE_OPTIONS);
         EXPECT_EQ(question->title(), "Subway Fortified");
         EXPECT_EQ(question->square(), other);
