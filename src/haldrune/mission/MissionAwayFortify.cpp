@@ -15,7 +15,7 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
-#include "haldrune/mission/TextPool.h"
+#include "haldrune/mission/AwayReport.h"
 
 namespace haldrune {
 
@@ -99,7 +99,7 @@ void addRemark(Result& report, const Remark& remark) {
     if (remark.coarse.empty())
         report.addText(remark.mild);
     else
-        textpool::pair(report, remark.coarse, remark.mild);
+        awayreport::addPair(report, remark.coarse, remark.mild);
 }
 
 }  // namespace
@@ -254,9 +254,9 @@ void MissionAwayFortify::addResults() {
         typeSpoke = !remarks.empty();
     }
     if (!typeSpoke || Utils::getRandChance(1, 2)) {
-        textpool::pair(r, "[Our] shoulders ache like hell from all the heavy lifting.",
-                       "[Our] shoulders ache from all the heavy lifting.");
-        textpool::add(
+        awayreport::addPair(r, "[Our] shoulders ache like hell from all the heavy lifting.",
+                            "[Our] shoulders ache from all the heavy lifting.");
+        awayreport::addTexts(
             r, {
                    "[We] walled up the [square].",
                    "[We] extended the walls out to the [square].",

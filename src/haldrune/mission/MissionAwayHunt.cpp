@@ -4,12 +4,11 @@
 
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
-#include "haldrune/events/plot/PlotManager.h"
 #include "haldrune/fort/Fort.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
-#include "haldrune/mission/TextPool.h"
+#include "haldrune/mission/AwayReport.h"
 
 namespace haldrune {
 
@@ -34,12 +33,7 @@ bool MissionAwayHunt::canShow() const {
 }
 
 void MissionAwayHunt::subclassFinish() {
-    if (result->killedQuenlos.size() == 1) {
-        if (auto eaten = PlotManager::plotCannibalism->eatTheDead(result, shared_from_this())) {
-            result = eaten;
-            return;
-        }
-    }
+    if (awayreport::storyTakesTheDead(*this)) return;
     if (missionFailed()) {
         addResults();
         return;
@@ -60,7 +54,7 @@ void MissionAwayHunt::addResults() {
     auto& r = *result;
     bool killed = !r.killedQuenlos.empty();
     if (killed && missionFailed()) {
-        textpool::add(
+        awayreport::addTexts(
             r, {
                    "Nobody has heard from [Name] since [he] went hunting at the [square]. It's too late now.",
                    "[Name] never came back from hunting. [He] was a good [guy], and [we'll] miss [him].",
@@ -70,35 +64,35 @@ void MissionAwayHunt::addResults() {
         return;
     }
     if (killed) {
-        textpool::pair(
+        awayreport::addPair(
             r,
             "[Name] ignored the warning to stay with the group, wandered off like an idiot and got "
             "killed.",
             "[Name] ignored the warning to stay with the group, wandered off alone and got "
             "killed.");
-        textpool::add(r,
-                      {
-                          "[Name] was overconfident. Whatever game [we] caught wasn't worth [his] life.",
-                          "There were zombies everywhere in the [square]. They tore [Name] in half.",
-                          "[Name] had [his] throat torn out before [he] could even scream.",
-                          "[Name] fell behind on the way back from hunting at the [square] and got jumped.",
-                          "[Name] got slashed up by a zombie and died a few hours later.",
-                          "[Name] was listening to music and never heard the zombie coming.",
-                      });
+        awayreport::addTexts(
+            r, {
+                   "[Name] was overconfident. Whatever game [we] caught wasn't worth [his] life.",
+                   "There were zombies everywhere in the [square]. They tore [Name] in half.",
+                   "[Name] had [his] throat torn out before [he] could even scream.",
+                   "[Name] fell behind on the way back from hunting at the [square] and got jumped.",
+                   "[Name] got slashed up by a zombie and died a few hours later.",
+                   "[Name] was listening to music and never heard the zombie coming.",
+               });
         return;
     }
     // An injury brings the texts of the injury itself.
     if (!r.injuredQuenlos.empty()) return;
     if (numFoodFound == 0) {
-        textpool::add(r, {
-                             "[We] spent all day in the [square] and found nothing worth shooting.",
-                             "Not a single squirrel in the whole [square].",
-                             "[We] shot some cans and a couple of zombies, but no game.",
-                             "[We] chased something through the [square] for hours. It got away.",
-                             "The zombies in the [square] scared off every animal for miles.",
-                         });
+        awayreport::addTexts(r, {
+                                    "[We] spent all day in the [square] and found nothing worth shooting.",
+                                    "Not a single squirrel in the whole [square].",
+                                    "[We] shot some cans and a couple of zombies, but no game.",
+                                    "[We] chased something through the [square] for hours. It got away.",
+                                    "The zombies in the [square] scared off every animal for miles.",
+                                });
         if (!Fort::isWinter)
-            textpool::add(
+            awayreport::addTexts(
                 r, {
                        "A deer got away from [us]. Tracking will be easier once there's snow on the ground.",
                        "The squirrels were too fast. There should be bigger game around come winter.",
@@ -106,19 +100,20 @@ void MissionAwayHunt::addResults() {
         return;
     }
     if (numFoodFound > 5)
-        textpool::add(
+        awayreport::addTexts(
             r, {
                    "[We] ran down a deer in the [square]. That's a lot of meat.",
                    "[We] brought down a doe. A fawn came looking for her, but [we] can't afford to be soft.",
                    "Suburban deer are fat and lazy, and they make good eating.",
                    "[We] caught four rabbits in a single trap.",
                });
-    textpool::add(r, {
-                         "[We] got a few pheasants and a grouse.",
-                         "[We] caught a couple of rabbits and a few zombies. Nobody eats zombies, though.",
-                         "[We] flushed some pheasants out of the bushes in the [square].",
-                         "[We] saw a bear in the [square]! [We] settled for something smaller.",
-                     });
+    awayreport::addTexts(
+        r, {
+               "[We] got a few pheasants and a grouse.",
+               "[We] caught a couple of rabbits and a few zombies. Nobody eats zombies, though.",
+               "[We] flushed some pheasants out of the bushes in the [square].",
+               "[We] saw a bear in the [square]! [We] settled for something smaller.",
+           });
 }
 
 }  // namespace haldrune

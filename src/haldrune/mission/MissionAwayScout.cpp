@@ -6,7 +6,7 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
-#include "haldrune/mission/TextPool.h"
+#include "haldrune/mission/AwayReport.h"
 
 namespace haldrune {
 
@@ -59,12 +59,13 @@ void MissionAwayScout::subclassFinish() {
     if (square->numQuenlos > 0) {
         r.setTitle("Survivors spotted");
         if (square->numQuenlos > 1) {
-            textpool::pair(r,
-                           "Some stray survivors are holed up in the [square]. The stubborn bastards want to "
-                           "stay put, but a good leader could talk them into joining us.",
-                           "Some stray survivors are holed up in the [square]. They want to stay put, but a "
-                           "good leader could talk them into joining us.");
-            textpool::add(
+            awayreport::addPair(
+                r,
+                "Some stray survivors are holed up in the [square]. The stubborn bastards want to "
+                "stay put, but a good leader could talk them into joining us.",
+                "Some stray survivors are holed up in the [square]. They want to stay put, but a "
+                "good leader could talk them into joining us.");
+            awayreport::addTexts(
                 r,
                 {
                     "There are at least a couple of survivors hiding in the [square]. [We] think they could "
@@ -75,50 +76,52 @@ void MissionAwayScout::subclassFinish() {
                     "There are people living in the [square], but they were hostile. [We] left them alone.",
                 });
         }
-        textpool::add(r, {"[We] found a shell-shocked man wandering the [square]. He could prove useful if "
-                          "[we] recruit him."});
-        textpool::pair(
+        awayreport::addTexts(
+            r, {"[We] found a shell-shocked man wandering the [square]. He could prove useful if "
+                "[we] recruit him."});
+        awayreport::addPair(
             r,
             "The [square] is a hell of a place to live, but at least one man is trying. [We] should "
             "invite him over.",
             "The [square] is a bad place to live, but at least one man is trying. [We] should "
             "invite him over.");
-        textpool::add(r, {
-                             "[We] met someone in the [square] for a moment, but the dead showed up and "
-                             "scared the stranger "
-                             "off.",
-                             "There's a recently used camp in the [square]. At least one person is still "
-                             "living around there.",
-                         });
+        awayreport::addTexts(r,
+                             {
+                                 "[We] met someone in the [square] for a moment, but the dead showed up and "
+                                 "scared the stranger "
+                                 "off.",
+                                 "There's a recently used camp in the [square]. At least one person is still "
+                                 "living around there.",
+                             });
         return;
     }
 
     if (square->numFood >= MapSquare::FOOD_LOTS) {
         r.setTitle("Food spotted");
         if (type == MapSquareType::farm || type == MapSquareType::farmTall) {
-            textpool::add(r, {
-                                 "There are still turnips in the field at the [square], enough for " +
-                                     std::to_string(square->numFood) + " meals.",
-                                 "[We] found corn and beets stored in a shed at the [square].",
-                                 "The [square] has potatoes just waiting to be dug up.",
-                             });
+            awayreport::addTexts(r, {
+                                        "There are still turnips in the field at the [square], enough for " +
+                                            std::to_string(square->numFood) + " meals.",
+                                        "[We] found corn and beets stored in a shed at the [square].",
+                                        "The [square] has potatoes just waiting to be dug up.",
+                                    });
         }
         if (type == MapSquareType::convenience || type == MapSquareType::allmart) {
-            textpool::pair(
+            awayreport::addPair(
                 r,
                 "The [square] is stacked with those snack cakes that never go bad. They taste like "
                 "crap, but [we]'d eat them anyway.",
                 "The [square] is stacked with those snack cakes that never go bad. They taste "
                 "awful, but [we]'d eat them anyway.");
         }
-        textpool::pair(r, "There's a hell of a lot of food in the [square].",
-                       "There's a great deal of food in the [square].");
-        textpool::add(r, {
-                             "There's plenty of food in the [square] for the taking.",
-                             "Good old reliable [square]s. They always have food.",
-                             "No survivors in the [square], but plenty of food.",
-                             "The [square] is mostly intact. It would be a good haul to scavenge.",
-                         });
+        awayreport::addPair(r, "There's a hell of a lot of food in the [square].",
+                            "There's a great deal of food in the [square].");
+        awayreport::addTexts(r, {
+                                    "There's plenty of food in the [square] for the taking.",
+                                    "Good old reliable [square]s. They always have food.",
+                                    "No survivors in the [square], but plenty of food.",
+                                    "The [square] is mostly intact. It would be a good haul to scavenge.",
+                                });
     }
 }
 
