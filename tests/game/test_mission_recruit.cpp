@@ -24,6 +24,11 @@ using Crew = std::vector<int>;  // Leading of each crew member
 
 class RecruitTest : public FortTest {
 protected:
+    // Every placeholder of every text this kind wrote was filled.
+    void TearDown() override {
+        EXPECT_FALSE(logHas("square brace still found")) << Config::debugTextString;
+        FortTest::TearDown();
+    }
     MapSquarePtr place(int waiting, bool scouted = true, int zombies = 0,
                        const MapSquareTypePtr& type = MapSquareType::office) {
         auto sq = MapSquare::make(4, 4, type, true, zombies, 0, waiting, 0, false, scouted);

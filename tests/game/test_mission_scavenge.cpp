@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
 #include "haldrune/fort/EquipType.h"
@@ -23,6 +24,11 @@ using Crew = std::vector<int>;  // Scavenging of each crew member
 
 class ScavengeTest : public FortTest {
 protected:
+    // Every placeholder of every text this kind wrote was filled.
+    void TearDown() override {
+        EXPECT_FALSE(logHas("square brace still found")) << Config::debugTextString;
+        FortTest::TearDown();
+    }
     MapSquarePtr place(const MapSquareTypePtr& type, bool scouted, int food, int items, int zombies = 0) {
         auto sq = MapSquare::make(4, 4, type, true, zombies, food, 0, items, false, scouted);
         Context::map->addSquare(sq);

@@ -66,6 +66,7 @@ int MissionAwayRecruit::recruitChance() const {
 void MissionAwayRecruit::subclassFinish() {
     foundFamily = false;
     joined_.clear();
+    builder_.reset();
     waitingBefore_ = square->numQuenlos;
     if (missionFailed()) {
         addResults();
@@ -87,7 +88,10 @@ void MissionAwayRecruit::subclassFinish() {
                 QuenloPtr q;
                 if (!anyKilled && farm && PlotAirport::builderRequested()) {
                     q = PlotAirport::findBuilder();
-                    if (q) foundNpcBuilder = true;
+                    if (q) {
+                        foundNpcBuilder = true;
+                        builder_ = q;
+                    }
                 }
                 if (!q) {
                     q = QuenloManager::createAndAddQuenlo();
@@ -156,11 +160,10 @@ void MissionAwayRecruit::addResults() {
     }
 
     if (foundNpcBuilder) {
-        auto builder = Context::quenloManager->getNpc(Quenlo::NPC_AIRPORT_BUILDER);
         add("[We] met " + PlotAirport::BUILDER_NAME +
                 " at the [square]. [He] is a skilled builder, and [he] wants to take a look at that broken "
                 "helicopter.",
-            builder ? builder : first);
+            builder_);
     } else if (killed > 0 && found > 1) {
         add("[Name] was killed at the [square], but " + Utils::getNumberText(found) +
             " survivors came back with us.");

@@ -28,6 +28,7 @@ protected:
 private:
     // Who joined in this finish, in the order they joined.
     std::vector<QuenloPtr> joined_;
+    QuenloPtr builder_;
     // Survivors still waiting on the square when the finish began.
     int waitingBefore_ = 0;
 };
