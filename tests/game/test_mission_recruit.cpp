@@ -13,7 +13,7 @@
 #include "haldrune/mission/MissionAwayRecruit.h"
 #include "haldrune/mission/MissionTech.h"
 #include "test_fort_fixture.h"
-#include "test_mission_tips.h"
+#include "test_mission_kit.h"
 
 using namespace haldrune;
 using fortfixture::FortTest;
@@ -121,7 +121,8 @@ TEST_F(RecruitTest, TheHintDrawsOnlyAsFarAsItsTestsGo) {
         if (signals) fort().techProgress[MissionTech::TECH_SIGNALS] = 100;
         auto sq = place(3);
         for (uint32_t seed = 1; seed <= 40; ++seed) {
-            auto expected = tipchain::walk({signals ? 0.0 : 1.0 / 5, 1.0 / 3, 1.0 / 2}, drawsAt(seed, 3));
+            auto expected =
+                missionkit::walkTips({signals ? 0.0 : 1.0 / 5, 1.0 / 3, 1.0 / 2}, drawsAt(seed, 3));
             std::shared_ptr<MissionAwayRecruit> m;
             EXPECT_EQ(drawsOf([&] { m = std::make_shared<MissionAwayRecruit>(sq); }), expected.draws)
                 << "seed " << seed;
@@ -238,25 +239,17 @@ TEST_F(RecruitTest, NobodyJoinsWhenTheHousingRanOutOrTheyRefuse) {
 }
 
 TEST_F(RecruitTest, HarshLanguageSwapsTheCoarseTwinAndKeepsThePoolSize) {
-    std::vector<std::string> texts[2];
-    for (bool harsh : {false, true}) {
-        newGame("Kind of Tough");
-        Player::setHarshLanguage(harsh);
-        auto sq = place(3);
-        auto team = crew({0});
-        freeHouses(0);
-        auto m = startMission<MissionAwayRecruit>(sq, team);
-        fort().day = 20;
-        m->dangerSaved = 0;
-        m->advance();
-        texts[harsh] = m->result->possibleText;
-    }
-    ASSERT_EQ(texts[0].size(), 5u);
-    ASSERT_EQ(texts[1].size(), 5u);
-    int differ = 0;
-    for (size_t i = 0; i < 5; ++i)
-        differ += texts[0][i] != texts[1][i];
-    EXPECT_EQ(differ, 2);
+    // Nobody joins for want of room, with three waiting.
+    missionkit::expectCoarseTwins(
+        [&](bool harsh) {
+            newGame("Kind of Tough");
+            Player::setHarshLanguage(harsh);
+            auto sq = place(3);
+            auto team = crew({0});
+            freeHouses(0);
+            return run(sq, team, 0, 20)->result->possibleText;
+        },
+        5, 2);
 }
 
 TEST_F(RecruitTest, ADeadRecruiterTakesAZombieWithHim) {

@@ -13,7 +13,7 @@
 #include "haldrune/mission/MissionAwayScavenge.h"
 #include "haldrune/mission/MissionTech.h"
 #include "test_fort_fixture.h"
-#include "test_mission_tips.h"
+#include "test_mission_kit.h"
 
 using namespace haldrune;
 using fortfixture::FortTest;
@@ -144,7 +144,7 @@ TEST_F(ScavengeTest, TheHintDrawsOnlyAsFarAsItsTestsGo) {
         auto sq = place(MapSquareType::mall, scouted, 5, 0);
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             auto expected =
-                tipchain::walk({scouted ? 0.0 : 1.0 / 2, 1.0 / 4, 1.0 / 3, 1.0 / 2}, drawsAt(seed, 4));
+                missionkit::walkTips({scouted ? 0.0 : 1.0 / 2, 1.0 / 4, 1.0 / 3, 1.0 / 2}, drawsAt(seed, 4));
             std::shared_ptr<MissionAwayScavenge> m;
             EXPECT_EQ(drawsOf([&] { m = std::make_shared<MissionAwayScavenge>(sq); }), expected.draws)
                 << "seed " << seed;
@@ -247,22 +247,16 @@ TEST_F(ScavengeTest, WithoutAnItemTheFoodOrAMoraleFindIsTold) {
 }
 
 TEST_F(ScavengeTest, HarshLanguageSwapsTheCoarseTwinAndKeepsThePoolSize) {
-    std::vector<std::string> texts[2];
-    for (bool harsh : {false, true}) {
-        newGame("Kind of Tough");
-        Player::setHarshLanguage(harsh);
-        Utils::setCurrentRandomSeed(1);
-        pastTheEarlyFinds();
-        fort().setMorale(100);
-        auto m = run(place(MapSquareType::mall, true, 3, 0), crew({0}), 0);
-        texts[harsh] = m->result->possibleText;
-    }
-    ASSERT_EQ(texts[0].size(), 5u);
-    ASSERT_EQ(texts[1].size(), 5u);
-    int differ = 0;
-    for (size_t i = 0; i < 5; ++i)
-        differ += texts[0][i] != texts[1][i];
-    EXPECT_EQ(differ, 2);
+    missionkit::expectCoarseTwins(
+        [&](bool harsh) {
+            newGame("Kind of Tough");
+            Player::setHarshLanguage(harsh);
+            Utils::setCurrentRandomSeed(1);
+            pastTheEarlyFinds();
+            fort().setMorale(100);
+            return run(place(MapSquareType::mall, true, 3, 0), crew({0}), 0)->result->possibleText;
+        },
+        5, 2);
 }
 
 TEST_F(ScavengeTest, ScrapsRunsUseUpTheItemsTheySearch) {
