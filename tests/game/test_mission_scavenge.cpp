@@ -217,12 +217,15 @@ TEST_F(ScavengeTest, WithoutAnItemTheFoodOrAMoraleFindIsTold) {
         {"cleaned out, outdoors", MapSquareType::rubble, {0, 0}, 6, 0, 8},
     };
     for (auto& c : cases) {
-        newGame("Kind of Tough");
-        Utils::setCurrentRandomSeed(1);
-        pastTheEarlyFinds();
-        fort().setMorale(100);
-        auto sq = place(c.type, true, c.food, c.items);
-        auto m = run(sq, crew(c.crew), 0);
+        // The crew's small item chance: the first seed where nothing turns up.
+        std::shared_ptr<MissionAwayScavenge> m;
+        for (uint32_t seed = 1; seed <= 10 && (!m || m->foundEquipment); ++seed) {
+            newGame("Kind of Tough");
+            Utils::setCurrentRandomSeed(seed);
+            pastTheEarlyFinds();
+            fort().setMorale(100);
+            m = run(place(c.type, true, c.food, c.items), crew(c.crew), 0);
+        }
         ASSERT_FALSE(m->foundEquipment) << c.what;
         EXPECT_EQ(m->moraleChange, 0) << c.what;
         EXPECT_EQ(m->result->possibleText.size(), c.pool) << c.what;
