@@ -197,6 +197,40 @@ TEST_F(ScavengeTest, EarlyDaysAlwaysFindAnItemAndAddItOnce) {
         }
     }
     EXPECT_GT(dogs, 0);
+
+    // Handing the fort an item it already holds is logged, and it stays once.
+    auto item = fort().equipment.back();
+    auto again = std::make_shared<Result>(Result::TYPE_MISSION, "Found", nullptr);
+    clearLog();
+    again->addEquipment(item);
+    EXPECT_TRUE(logHas("fort already contains equipment."));
+    EXPECT_EQ(std::count(fort().equipment.begin(), fort().equipment.end(), item), 1);
+}
+
+TEST_F(ScavengeTest, TheSureFindEndsOnDayTenOrWithTwoItems) {
+    struct Case {
+        int day, items;
+        bool sure;
+    } cases[] = {{9, 1, true}, {10, 0, false}, {2, 2, false}};
+    for (auto& c : cases) {
+        int found = 0;
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
+            newGame("Kind of Tough");
+            Utils::setCurrentRandomSeed(seed);
+            for (int i = 0; i < c.items; ++i)
+                fort().equipment.push_back(Equipment::make(EquipType::WRENCH, false));
+            auto m = startMission<MissionAwayScavenge>(place(MapSquareType::mall, true, 5, 0), crew({0}));
+            fort().day = c.day - 1;  // the finish comes on the next day
+            end(m, 0);
+            found += m->foundEquipment != nullptr;
+        }
+        // Otherwise the chance is the crew's own 2 %.
+        if (c.sure) {
+            EXPECT_EQ(found, 5) << "day " << c.day << ", " << c.items << " items";
+        } else {
+            EXPECT_LT(found, 5) << "day " << c.day << ", " << c.items << " items";
+        }
+    }
 }
 
 TEST_F(ScavengeTest, WithoutAnItemTheFoodOrAMoraleFindIsTold) {
