@@ -220,7 +220,7 @@ void MissionAwayRecruit::addResults() {
             add("[Name] has joined the fort.", first);
             add("[We] found [Name] hiding in the [square]. [He] was happy to come with [us].", first);
             add("[Name] was about to give up hope when [we] turned up.", first);
-            add("[Name] says [he] can help out around the fort as a [job].", first);
+            add("[Name] says [he] will pull [his] weight around the fort.", first);
             add("[Name] had been alone in the [square] for weeks. [He] is glad of the company.", first);
             add("It didn't take much to convince [Name] to join [us].", first);
         } else if (Context::quenloManager->quenloSlotsAvail() == 0) {
