@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "haldrune/Utils.h"
+#include "haldrune/events/DayManager.h"
 #include "haldrune/events/Result.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/gui/ResultsMenu.h"
@@ -305,6 +306,26 @@ TEST_F(RecoveryTest, DaysNeedASurvivor) {
     EXPECT_EQ(recovery.buttonTooltip, "Rest and heal after an injury.");
     recovery.addQuenlo(survivor());
     EXPECT_EQ(recovery.daysRequiredCalculated(), 2);
+}
+
+TEST_F(PostsTest, TheFirstEndOfDayOfWinterEndsARunningFarm) {
+    // Day 21 falls on 1 December: the season turns before the missions advance.
+    fort().startDay = 272 - 21;
+    square(2, 2, MapSquareType::park, true);
+    auto sq = square(3, 3, MapSquareType::farm, true);
+    auto farmer = survivor();
+    survivor();
+    fort().setNumFood(100);
+    auto farm = startMission<MissionPostFarm>(sq, {farmer});
+    DayManager::advanceDay();
+    ASSERT_TRUE(Fort::isWinter);
+    EXPECT_EQ(farmer->getSkillRaw(Quenlo::SKILL_SCAVENGING), 1);
+    EXPECT_TRUE(farm->finished);
+    EXPECT_TRUE(farmer->isIdle());
+    int cancelled = 0;
+    for (auto& r : ResultsMenu::results())
+        if (r->title() == "Farming Cancelled") ++cancelled;
+    EXPECT_EQ(cancelled, 1);
 }
 
 }  // namespace
