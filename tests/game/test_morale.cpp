@@ -106,7 +106,7 @@ TEST_F(MoraleTest, FromDay32ComplaintsOnlyUntilDay50) {
             SCOPED_TRACE(testing::Message() << "harsh " << harsh << " day " << day);
             setUpFort("Impossible");
             Player::setHarshLanguage(harsh);
-            at(day, 0);
+            at(day, 40);
             seedWhere([](const Draws& d) { return d[1] < 1.0 / 3; });
             // the survivor, the complaint, the text
             EXPECT_EQ(drawsOf(MoraleManager::doMorale), 3u);
