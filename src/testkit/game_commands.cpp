@@ -29,6 +29,7 @@
 #include "testkit/driver.h"
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
+#include "testkit/replay.h"
 
 namespace testkit {
 
@@ -334,6 +335,11 @@ void registerGameCommands(Driver& driver) {
         [&driver](const Driver::Args&, const std::string& rest, std::ostream& out) {
             return newGame(driver.harness(), rest, out);
         });
+    driver.registerCommand("digest", "digest",
+                           [](const Driver::Args&, const std::string&, std::ostream& out) {
+                               out << digestLine(gameDigest()) << "\n";
+                               return true;
+                           });
     driver.registerCommand("state", "state", [](const Driver::Args&, const std::string&, std::ostream& out) {
         if (!haldrune::Context::fort || !haldrune::Context::map || !haldrune::Context::quenloManager) {
             out << "error: no game in progress\n";
