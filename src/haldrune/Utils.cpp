@@ -16,6 +16,7 @@
 #include "platform/display/simple_button.h"
 #include "platform/display/text_field.h"
 #include "platform/services/random.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
 #include "platform/services/url_opener.h"
 
@@ -252,6 +253,10 @@ void Utils::reset() {
     Config::debugTextString.clear();
     lastReportedMb = 0;
 }
+
+namespace {
+const platform::ResetRegistrar registered("Utils", &Utils::reset);
+}  // namespace
 
 // ---- text ------------------------------------------------------------------------------------
 

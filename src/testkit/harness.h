@@ -11,7 +11,9 @@ namespace testkit {
 // Runs the program headless: one runtime with its stage at a chosen device
 // size, stepped and clocked by the caller. Objects are found by a path of
 // child names from the stage, separated by '.'.
-// Puts every static of the game and the platform back to its first state.
+// Puts every static of the game and the platform back to its first state
+// (the reset registry's Game scope; a Harness also runs its Test scope when
+// it starts and ends).
 void resetGameState();
 
 class Harness {

@@ -10,10 +10,13 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/ResultsMenu.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
 namespace {
+
+const platform::ResetRegistrar registered("FoodManager", &FoodManager::reset);
 
 // The cannibalism story's answer to the first death by starvation: its
 // question, or none. Until the story has its hook, there is none.

@@ -10,6 +10,7 @@
 #include "haldrune/fort/Quenlo.h"
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -175,6 +176,10 @@ void DifficultyManager::reset() {
     numStartingSquareQuenlos = numStartingSquareFood = numStartingSquareZombies = 0;
     difficultyAndSize.clear();
 }
+
+namespace {
+const platform::ResetRegistrar registered("DifficultyManager", &DifficultyManager::reset);
+}  // namespace
 
 // ---- what the game in progress decides ------------------------------------------------
 

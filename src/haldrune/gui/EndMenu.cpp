@@ -1,3 +1,11 @@
 #include "haldrune/gui/EndMenu.h"
 
-namespace haldrune {}  // namespace haldrune
+#include "platform/services/reset_registry.h"
+
+namespace haldrune {
+
+namespace {
+const platform::ResetRegistrar registered("EndMenu", [] { EndMenu::showingEnd = false; });
+}  // namespace
+
+}  // namespace haldrune

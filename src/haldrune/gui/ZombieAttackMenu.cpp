@@ -1,3 +1,11 @@
 #include "haldrune/gui/ZombieAttackMenu.h"
 
-namespace haldrune {}  // namespace haldrune
+#include "platform/services/reset_registry.h"
+
+namespace haldrune {
+
+namespace {
+const platform::ResetRegistrar registered("ZombieAttackMenu", [] { ZombieAttackMenu::attacking = false; });
+}  // namespace
+
+}  // namespace haldrune

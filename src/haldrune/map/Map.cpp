@@ -14,6 +14,7 @@
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
 
 namespace haldrune {
@@ -442,12 +443,29 @@ void Map::listenForFrames() {
         addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onFrame(); });
 }
 
+namespace {
+// One touch-up listener on the stage serves every map of the run.
+struct TouchUpListener {
+    std::weak_ptr<platform::DisplayObject> stage;
+    platform::ListenerId id = 0;
+};
+TouchUpListener& touchUpListener() {
+    static TouchUpListener l;
+    return l;
+}
+const platform::ResetRegistrar registered("Map", [] {
+    auto& l = touchUpListener();
+    if (auto stage = l.stage.lock()) stage->removeEventListener(l.id);
+    l = {};
+});
+}  // namespace
+
 void Map::listenForTouchUp() {
-    static std::weak_ptr<platform::DisplayObject> listeningStage;
+    auto& listening = touchUpListener();
     auto* rt = platform::Runtime::tryCurrent();
-    if (!rt || listeningStage.lock() == rt->stage()) return;
-    listeningStage = rt->stage();
-    Context::addStageEventListener(platform::EventType::MouseUp, [](platform::Event& e) {
+    if (!rt || listening.stage.lock() == rt->stage()) return;
+    listening.stage = rt->stage();
+    listening.id = Context::addStageEventListener(platform::EventType::MouseUp, [](platform::Event& e) {
         if (auto& map = Context::map; map && map->touchDown()) map->mouseUp(e);
     });
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/display/dispatch.h"
+#include "platform/services/reset_registry.h"
 
 namespace platform {
 
@@ -265,6 +266,10 @@ void HttpClient::reset() {
     shutdown();
     settings() = Settings{};
 }
+
+namespace {
+const ResetRegistrar registered("HttpClient", &HttpClient::reset, ResetOrder::Services, ResetScope::Test);
+}  // namespace
 
 void HttpClient::post(std::string url, FormFields fields, CompleteFn onComplete, FailureFn onFailure) {
     initCurlOnce();

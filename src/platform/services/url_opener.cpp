@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/display/dispatch.h"
+#include "platform/services/reset_registry.h"
 
 extern char** environ;
 
@@ -94,5 +95,9 @@ int waitForUrlOpeners() {
 void resetUrlOpener() {
     state().launcher = nullptr;
 }
+
+namespace {
+const ResetRegistrar registered("UrlOpener", &resetUrlOpener, ResetOrder::Services, ResetScope::Test);
+}  // namespace
 
 }  // namespace platform
