@@ -16,18 +16,13 @@
 #include "haldrune/map/MapSquareType.h"
 #include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
+#include "platform/services/text_util.h"
 
 namespace haldrune {
 
 using platform::Point;
 
 namespace {
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 double manhattan(Point a, Point b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y);
 }
@@ -50,7 +45,7 @@ int Map::squaresWide() {
 std::string Map::getMapsize(const std::optional<std::string>& text) {
     if (!text) return MAPSIZE_10x10;
     for (auto& key : MAPSIZES)
-        if (lowerCase(key) == lowerCase(*text)) return key;
+        if (platform::equalsNoCase(key, *text)) return key;
     Utils::log("unknown size: " + *text + ", returning average.");
     return MAPSIZE_10x10;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/display/dispatch.h"
 #include "platform/services/reset_registry.h"
+#include "platform/services/text_util.h"
 
 namespace platform {
 
@@ -208,17 +209,6 @@ void Worker::perform(CURLM* multi, Request& r) {
     deliver([f = std::move(r.onComplete), status, body = std::move(answer.body)] {
         if (f) f(static_cast<int>(status), body);
     });
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // The URL as curl will read it, with its scheme and host, or false.
