@@ -24,8 +24,13 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
+
+namespace {
+const platform::ResetRegistrar registered("DayManager", &DayManager::reset);
+}  // namespace
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/display/text_field.h"
 #include "platform/services/device.h"
 #include "platform/services/http_client.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/xml_util.h"
 
 // The identifiers come from the build; none is built in.
@@ -192,5 +193,9 @@ void LogManager::reset() {
     gameGuid = HALDRUNE_ANALYTICS_GAME_GUID;
     apiKey = HALDRUNE_ANALYTICS_API_KEY;
 }
+
+namespace {
+const platform::ResetRegistrar registered("LogManager", &LogManager::reset);
+}  // namespace
 
 }  // namespace haldrune

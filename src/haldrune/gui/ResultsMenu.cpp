@@ -6,6 +6,7 @@
 #include "haldrune/events/Result.h"
 #include "haldrune/events/ResultWithOptions.h"
 #include "haldrune/gui/EndMenu.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -63,5 +64,9 @@ std::shared_ptr<Result> ResultsMenu::answer(size_t index, int option) {
 void ResultsMenu::reset() {
     clearResults();
 }
+
+namespace {
+const platform::ResetRegistrar registered("ResultsMenu", &ResultsMenu::clearResults);
+}  // namespace
 
 }  // namespace haldrune

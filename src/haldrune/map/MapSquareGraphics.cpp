@@ -19,6 +19,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
 #include "platform/services/random.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -468,6 +469,10 @@ void MapSquareGraphics::reset() {
     rasterCounter() = 0;
     missingArt().clear();
 }
+
+namespace {
+const platform::ResetRegistrar registered("MapSquareGraphics", &MapSquareGraphics::reset);
+}  // namespace
 
 int MapSquareGraphics::rasterisations() {
     return rasterCounter();

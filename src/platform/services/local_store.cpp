@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/services/reset_registry.h"
 #include "platform/services/xml_util.h"
 #include "platform/services/zlib_util.h"
 
@@ -169,6 +170,10 @@ void setError(std::string* out, std::string text) {
 void LocalStore::reset() {
     state() = State{};
 }
+
+namespace {
+const ResetRegistrar registered("LocalStore", &LocalStore::reset, ResetOrder::Last);
+}  // namespace
 
 void LocalStore::setDataDirectory(fs::path dir) {
     state().dataDirectory = std::move(dir);

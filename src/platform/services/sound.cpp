@@ -7,6 +7,7 @@
 
 #include "platform/display/dispatch.h"
 #include "platform/services/null_audio.h"
+#include "platform/services/reset_registry.h"
 
 namespace platform {
 
@@ -51,6 +52,10 @@ void Sound::reset() {
     haltAll();
     state() = State{};
 }
+
+namespace {
+const ResetRegistrar registered("Sound", &Sound::reset, ResetOrder::Services);
+}  // namespace
 
 void Sound::registerAsset(std::string name, SoundAsset asset) {
     if (asset.sampleRate < 1 || asset.channels < 1 || asset.samples.size() % asset.channels != 0)
