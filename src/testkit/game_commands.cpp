@@ -27,6 +27,9 @@
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
 #include "testkit/driver.h"
+#include "testkit/json.h"
+#include "testkit/mission_commands.h"
+#include "testkit/replay.h"
 
 namespace testkit {
 
@@ -37,37 +40,6 @@ namespace {
 std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
-}
-
-std::string jsonText(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-// The shortest text that reads back as the same double.
-std::string jsonNumber(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "null";
-}
-
-std::string jsonList(const std::vector<std::string>& list) {
-    std::string out = "[";
-    for (size_t i = 0; i < list.size(); ++i)
-        out += (i ? ", " : "") + jsonText(list[i]);
-    return out + "]";
 }
 
 // The table as DifficultyManager holds it after init, one field a line.
@@ -164,14 +136,6 @@ bool stepUntil(Harness& harness, F done, int maxFrames = 1200) {
     return done();
 }
 
-std::string jsonBool(bool b) {
-    return b ? "true" : "false";
-}
-
-std::string jsonOptional(const std::optional<std::string>& s) {
-    return s ? jsonText(*s) : "null";
-}
-
 std::string dateText(const haldrune::Date& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -231,7 +195,7 @@ std::string stateJson() {
             << ", \"mob\": " << jsonBool(sq.hasZombieMob()) << ", \"safeUntilDay\": " << sq.safeUntilDay
             << ", \"distance\": " << sq.distanceFromFort() << "}";
     }
-    out << "\n  ]\n}\n";
+    out << "\n  ],\n  \"missions\": " << missionsJson() << "\n}\n";
     return out.str();
 }
 
@@ -325,6 +289,7 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 }  // namespace
 
 void registerGameCommands(Driver& driver) {
+    registerMissionCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",
         [](const Driver::Args& a, const std::string&, std::ostream& out) {
@@ -332,12 +297,15 @@ void registerGameCommands(Driver& driver) {
                 out << "error: difficulty-table takes a difficulty and a map size\n";
                 return false;
             }
-            // The difficulty may hold spaces; the map size is the last word.
+            // The difficulty may hold spaces, bare or quoted as newgame takes
+            // it; the map size is the last word.
             std::string wanted;
             for (size_t i = 0; i + 1 < a.size(); ++i) {
                 if (i) wanted += ' ';
                 wanted += lowerCase(a[i]);
             }
+            if (wanted.size() >= 2 && wanted.front() == '"' && wanted.back() == '"')
+                wanted = wanted.substr(1, wanted.size() - 2);
             const auto& all = DifficultyManager::DIFFICULTIES;
             auto d = std::find_if(all.begin(), all.end(),
                                   [&](const std::string& x) { return lowerCase(x) == wanted; });
@@ -367,6 +335,11 @@ void registerGameCommands(Driver& driver) {
         [&driver](const Driver::Args&, const std::string& rest, std::ostream& out) {
             return newGame(driver.harness(), rest, out);
         });
+    driver.registerCommand("digest", "digest",
+                           [](const Driver::Args&, const std::string&, std::ostream& out) {
+                               out << digestLine(gameDigest()) << "\n";
+                               return true;
+                           });
     driver.registerCommand("state", "state", [](const Driver::Args&, const std::string&, std::ostream& out) {
         if (!haldrune::Context::fort || !haldrune::Context::map || !haldrune::Context::quenloManager) {
             out << "error: no game in progress\n";

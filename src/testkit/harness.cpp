@@ -73,7 +73,7 @@ private:
 };
 }  // namespace
 
-void resetGameState() {
+void resetGameState(bool freshStore) {
     using namespace haldrune;
     Context::reset();
     FoodManager::reset();
@@ -103,8 +103,10 @@ void resetGameState() {
     ZombieAttackMenu::reset();
     PlotCure::reset();
     static TestDataFolder dataFolder;
-    LocalStore::reset();
-    LocalStore::setDataDirectory(dataFolder.fresh());
+    if (freshStore) {
+        LocalStore::reset();
+        LocalStore::setDataDirectory(dataFolder.fresh());
+    }
     setErrorHook(nullptr);
 }
 
@@ -119,14 +121,26 @@ Harness::Harness(const Options& o) {
 
 Harness::~Harness() {
     // The game's statics hold display objects of this runtime.
+    root_.reset();
     resetGameState();
     runtime_.reset();
 }
 
 void Harness::startGame() {
+    if (root_) {
+        runtime_->removeFrameHook(root_->soundHook);
+        stage().removeChild(root_.get());
+        root_.reset();
+        resetGameState(false);
+    }
     auto* rt = runtime_.get();
     Sound::setBackend(std::make_shared<NullAudioBackend>([rt] { return rt->millis(); }));
-    haldrune::Main::launch(*runtime_);
+    root_ = haldrune::Main::launch(*runtime_);
+}
+
+void Harness::setScreenSize(int width, int height) {
+    Device::setScreenSize(width, height);
+    runtime_->stage()->setSize(width, height);
 }
 
 DisplayObjectPtr Harness::find(std::string_view path) const {
