@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "haldrune/Config.h"
@@ -13,6 +14,7 @@
 #include "haldrune/mission/MissionAwayScout.h"
 #include "haldrune/mission/MissionPostGuard.h"
 #include "test_fort_fixture.h"
+#include "testkit/driver.h"
 
 using namespace haldrune;
 using fortfixture::FortTest;
@@ -249,3 +251,38 @@ TEST_F(NightAttackTest, AnAttackWithNobodyNextToTheFortKillsNothing) {
 }
 
 }  // namespace
+
+// Through END DAY on a new game: the zombies spread every night, and the
+// fourth day brings the first attack, which trains everybody at home.
+TEST(NightAttackPlayTest, TheFirstAttackComesOnTheFourthDay) {
+    testkit::Harness harness;
+    testkit::Driver driver{harness};
+    std::ostringstream out;
+    ASSERT_TRUE(driver.runLine("newgame seed=11 size=small difficulty=\"Kind of Tough\"", out)) << out.str();
+    auto zombies = [] {
+        std::vector<int> counts;
+        for (auto& sq : Context::map->allSquares)
+            counts.push_back(sq->numZombies());
+        return counts;
+    };
+    auto soldiering = [] {
+        std::vector<int> raw;
+        for (auto& q : Context::quenloManager->livingQuenlos)
+            raw.push_back(q->getSkillRaw(Quenlo::SKILL_SOLDIERING) * 100 + q->numMissions);
+        return raw;
+    };
+    auto before = soldiering();
+    for (int day = 2; day <= 3; ++day) {
+        auto map = zombies();
+        ASSERT_TRUE(driver.runLine("end-day", out)) << out.str();
+        EXPECT_NE(zombies(), map) << "day " << day;
+        EXPECT_EQ(soldiering(), before) << "no attack on day " << day;
+    }
+    ASSERT_TRUE(driver.runLine("end-day", out)) << out.str();
+    ASSERT_EQ(Context::fort->day, 4);
+    auto after = soldiering();
+    ASSERT_EQ(after.size(), before.size()) << "nobody fell in this attack";
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], before[i] + 5 * 100 + 1) << "survivor " << i;
+    EXPECT_EQ(Config::debugTextString.find("Error while advancing zombies"), std::string::npos);
+}
