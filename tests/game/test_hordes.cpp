@@ -3,10 +3,12 @@
 #include <string>
 
 #include "haldrune/Config.h"
+#include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
 #include "haldrune/events/ZombieAttackManager.h"
 #include "haldrune/events/ZombieMobManager.h"
 #include "haldrune/events/plot/PlotCure.h"
+#include "haldrune/game/Player.h"
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/ZombieAttackMenu.h"
 #include "haldrune/mission/MissionAwayScout.h"
@@ -73,6 +75,24 @@ TEST_F(HordeTest, AHordeFormsOnItsScheduleWhenNoneIsAbout) {
         EXPECT_EQ(sighted->square(), mob());
         EXPECT_EQ(sighted->possibleText.size(), 4u) << label;
     }
+}
+
+TEST_F(HordeTest, TheSightingKeepsItsFourTextsInEitherLanguage) {
+    std::vector<std::string> first;
+    for (bool harsh : {true, false}) {
+        build("Kind of Tough", 25);
+        Player::setHarshLanguage(harsh);
+        ZombieMobManager::advanceMob();
+        auto sighted = queued("Zombie Horde Sighted");
+        ASSERT_TRUE(sighted);
+        ASSERT_EQ(sighted->possibleText.size(), 4u);
+        first.push_back(sighted->possibleText[0]);
+        // The strength is named in tens: 37 on day 25 reads as 30.
+        EXPECT_NE(sighted->possibleText[2].find(" 30 "), std::string::npos) << sighted->possibleText[2];
+        EXPECT_NE(sighted->possibleText[1].find(Utils::getNumberText(ZombieMobManager::mobDistance())),
+                  std::string::npos);
+    }
+    EXPECT_NE(first[0], first[1]);
 }
 
 TEST_F(HordeTest, NoHordeFormsWithoutRoomForItOrOnceTheCureIsFound) {
