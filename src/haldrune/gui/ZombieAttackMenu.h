@@ -20,6 +20,9 @@ struct ZombieAttack {
     std::vector<std::shared_ptr<MapSquare>> lostSquares;
 };
 
+// The night attack scene.
+// Placeholder, not finished: the scene is still to be built; only the flag that it plays exists,
+// the figures it is handed, and showing it goes straight on to the results pages.
 class ZombieAttackMenu : public Menu {
 public:
     using Menu::Menu;
