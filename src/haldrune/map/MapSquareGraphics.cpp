@@ -22,7 +22,6 @@
 
 namespace haldrune {
 
-using platform::Bitmap;
 using platform::BitmapPtr;
 using platform::ColorTransform;
 using platform::Container;
