@@ -418,9 +418,7 @@ MissionPtr Quenlo::mission() const {
         for (auto& q : m->quenlosClone())
             if (q.get() == this) inCrew = true;
         if (!inCrew) continue;
-        if (!found) {
-            found = m;
-        } else if (found->finished && !m->finished) {
+        if (!found || (found->finished && !m->finished)) {
             found = m;
         } else if (!found->finished && !m->finished) {
             // Not toString(): it reads the mission again.

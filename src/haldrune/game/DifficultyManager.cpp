@@ -137,10 +137,10 @@ std::string DifficultyManager::parseDifficulty(const std::optional<std::string>&
 }
 
 std::string DifficultyManager::getNextDifficulty(const std::optional<std::string>& text) {
-    const int rank = rankOf(parseDifficulty(text));
+    const int next = rankOf(parseDifficulty(text)) + 1;
     // Past the hardest it wraps to the second, not the easiest.
-    if (rank + 1 >= static_cast<int>(DIFFICULTIES.size())) return MODE_NORMAL;
-    return DIFFICULTIES[static_cast<size_t>(rank + 1)];
+    if (next >= static_cast<int>(DIFFICULTIES.size())) return MODE_NORMAL;
+    return DIFFICULTIES[static_cast<size_t>(next)];
 }
 
 std::string DifficultyManager::pickFoundQuenloSkill() {

@@ -35,11 +35,11 @@ std::string LogManager::apiKey = HALDRUNE_ANALYTICS_API_KEY;
 
 namespace {
 
-void postWithHttp(const std::string& url, platform::FormFields fields) {
+void postWithHttp(const std::string& url, const platform::FormFields& fields) {
     platform::HttpClient::post(
-        url, std::move(fields),
-        [](int, std::string body) { Utils::log("Got result from Error logger:\n" + body); },
-        [](std::string reason) { Utils::logError("Couldn't send the error report: " + reason); });
+        url, fields,
+        [](int, const std::string& body) { Utils::log("Got result from Error logger:\n" + body); },
+        [](const std::string& reason) { Utils::logError("Couldn't send the error report: " + reason); });
 }
 
 struct State {

@@ -79,7 +79,7 @@ void Map::attachLayers() {
 // ---- the grid --------------------------------------------------------------------------------
 
 void Map::makeGrid() {
-    auto cells = static_cast<size_t>(squaresWide() + 2);
+    auto cells = static_cast<size_t>(squaresWide()) + 2;
     grid_.assign(cells, std::vector<MapSquarePtr>(cells));
 }
 

@@ -23,7 +23,6 @@
 
 namespace haldrune {
 
-using platform::Bitmap;
 using platform::BitmapPtr;
 using platform::ColorTransform;
 using platform::Container;

@@ -151,7 +151,7 @@ struct CurlHeaders {
 };
 
 void Worker::perform(CURLM* multi, Request& r) {
-    auto fail = [&](std::string reason) {
+    auto fail = [&](const std::string& reason) {
         deliver([f = std::move(r.onFailure), reason] {
             if (f) f(reason);
         });
@@ -261,7 +261,8 @@ namespace {
 const ResetRegistrar registered("HttpClient", &HttpClient::reset, ResetOrder::Services, ResetScope::Test);
 }  // namespace
 
-void HttpClient::post(std::string url, FormFields fields, CompleteFn onComplete, FailureFn onFailure) {
+void HttpClient::post(const std::string& url, const FormFields& fields, CompleteFn onComplete,
+                      FailureFn onFailure) {
     initCurlOnce();
     Request r;
     r.allowHttp = settings().allowInsecureLocalhost;

@@ -222,7 +222,7 @@ bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, st
     // Store names hold no '.', so the temporary name never clashes with a store.
     const fs::path temp = fs::path(*path) += ".tmp";
     const auto hook = state().hook;  // a copy: the hook may replace itself
-    auto fail = [&](std::string what, int fd) {
+    auto fail = [&](const std::string& what, int fd) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         setError(error, std::string(name) + ": " + what);

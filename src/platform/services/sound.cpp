@@ -45,7 +45,8 @@ void Sound::haltAll() {
 
 double SoundAsset::lengthMs() const {
     if (sampleRate <= 0 || channels <= 0) return 0;
-    return static_cast<double>(samples.size() / static_cast<size_t>(channels)) * 1000.0 / sampleRate;
+    const size_t frames = samples.size() / static_cast<size_t>(channels);  // whole frames only
+    return static_cast<double>(frames) * 1000.0 / sampleRate;
 }
 
 void Sound::reset() {

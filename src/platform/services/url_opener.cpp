@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include "platform/display/dispatch.h"
 #include "platform/services/reset_registry.h"
 #include "platform/services/text_util.h"
-
-extern char** environ;
 
 namespace platform {
 
