@@ -227,8 +227,11 @@ TEST_F(MoraleTest, AFightInjuresOrKillsByTheDangerOfTheMood) {
         int morale;
         bool injured;
     };
-    for (auto [harsh, morale, injured] :
+    for (const Case& c :
          {Case{false, 0, true}, Case{false, 15, false}, Case{true, 29, true}, Case{true, 0, false}}) {
+        const bool harsh = c.harsh;
+        const int morale = c.morale;
+        const bool injured = c.injured;
         SCOPED_TRACE(testing::Message() << "harsh " << harsh << " morale " << morale);
         setUpFort("Impossible");
         Player::setHarshLanguage(harsh);

@@ -234,8 +234,10 @@ void MissionAwayClear::addResults() {
                "[We] offed " + killedText + " of them in the [square].",
                "Sliced and diced! But wait, there's more!",
                "Zombies are slow, zombies are dead, [we] just aim for the head.",
-               "There was a zombie floating face down in a swimming pool. It started thrashing when "
-               "[we] poked it.",
+               // One long line split in two, not two lines.
+               // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+               "There was a zombie floating face down in a swimming pool. It started thrashing when [we] "
+               "poked it.",
                "Some of their bellies just burst open when [we] hit them. Disgusting.",
                "Cats are just little zombies, if you think about it.",
                "[Name] thinks the disease is a fungus that takes over the brain.",
