@@ -119,8 +119,10 @@ std::vector<MissionPtr> candidates(const MapSquarePtr& sq) {
 std::string crewText(const Mission& m) {
     std::string s = "[";
     auto crew = m.quenlosClone();
-    for (size_t i = 0; i < crew.size(); ++i)
-        s += (i ? " " : "") + std::to_string(crew[i]->quenloId);
+    for (size_t i = 0; i < crew.size(); ++i) {
+        if (i) s += ' ';
+        s += std::to_string(crew[i]->quenloId);
+    }
     return s + "]";
 }
 

@@ -9,9 +9,11 @@ namespace haldrune {
 
 class Result;
 
-// The results pages. The model is the queue of the day's reports, sorted by
-// type in the order of Result::TYPES (an answer to a question first); the
-// pages show it after the day.
+// The results pages at the end of a day. The model is the queue of the
+// day's reports, sorted by type in the order of Result::TYPES (an answer to a
+// question first).
+// Placeholder, not finished: the queue, opening the pages and answering a
+// question are done; the pages themselves are still to be built.
 class ResultsMenu : public Menu {
 public:
     using Menu::Menu;

@@ -7,6 +7,7 @@
 namespace haldrune {
 
 // The top bar. Not a screen: its art clip sits in its own layer.
+// Placeholder, not finished: the bar's buttons and read-outs are still to be built.
 class TopControls {
 public:
     explicit TopControls(std::shared_ptr<platform::Container> gfx) : gfx_(std::move(gfx)) {}
