@@ -299,7 +299,9 @@ TEST_F(MissionBuildTest, TextPoolsFollowTheNewType) {
             EXPECT_EQ(m->result->possibleText.size(), c.texts) << c.kind << " on " << c.from->typeName;
             for (auto& t : m->result->possibleText) {
                 EXPECT_EQ(t.find('['), std::string::npos) << t;
-                if (!harsh) EXPECT_EQ(t.find("damn"), std::string::npos) << t;
+                if (!harsh) {
+                    EXPECT_EQ(t.find("damn"), std::string::npos) << t;
+                }
             }
         }
     }

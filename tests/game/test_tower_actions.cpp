@@ -193,7 +193,9 @@ TEST_F(TowerActionTest, ScoutingLiftsTheFogOfTheTarget) {
     EXPECT_NE(noticeText().find("Click on a glowing square to instantly scout it."), std::string::npos);
     // A marked square still under the fog takes no tap.
     for (auto& sq : action->possibleSquares)
-        if (sq->hiddenUnderFog()) EXPECT_FALSE(action->tapTarget(sq));
+        if (sq->hiddenUnderFog()) {
+            EXPECT_FALSE(action->tapTarget(sq));
+        }
     EXPECT_FALSE(fort().hasPlot(action->plotName));
     EXPECT_TRUE(action->tapTarget(target));
     EXPECT_TRUE(target->isScouted());

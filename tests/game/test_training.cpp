@@ -145,14 +145,20 @@ TEST_F(TrainingTest, TextPoolsBySkillSpeakForOneOrMany) {
                 bool first = false, plural = false;
                 for (auto& t : m->result->possibleText) {
                     EXPECT_EQ(t.find('['), std::string::npos) << t;
-                    if (!harsh) EXPECT_EQ(t.find("damn"), std::string::npos) << t;
+                    if (!harsh) {
+                        EXPECT_EQ(t.find("damn"), std::string::npos) << t;
+                    }
                     if (t.find("I ") != std::string::npos || t.find(" my ") != std::string::npos)
                         first = true;
                     if (t.find("We ") != std::string::npos || t.find(" our ") != std::string::npos)
                         plural = true;
                 }
-                if (kind != "MissionTrainScientist" || crew == 3) EXPECT_EQ(plural, crew > 1) << kind << crew;
-                if (crew == 1 && kind != "MissionTrainScientist") EXPECT_TRUE(first) << kind;
+                if (kind != "MissionTrainScientist" || crew == 3) {
+                    EXPECT_EQ(plural, crew > 1) << kind << crew;
+                }
+                if (crew == 1 && kind != "MissionTrainScientist") {
+                    EXPECT_TRUE(first) << kind;
+                }
             }
         }
     }
