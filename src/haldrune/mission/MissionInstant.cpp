@@ -2,6 +2,7 @@
 
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Fort.h"
+#include "haldrune/fort/Quenlo.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/MissionMenu.h"
@@ -13,7 +14,7 @@ namespace haldrune {
 MissionInstant::MissionInstant(MapSquarePtr square) : Mission(std::move(square)) {
     missionResultTitle = "Instant Action";
     actionText = "instant action";
-    bestQuenloSkills = {"none"};
+    bestQuenloSkills = {Quenlo::SKILL_NONE};
     icon = ICON_KILL;
     maxDaysRequired = 0;
 }
