@@ -216,6 +216,16 @@ TEST_F(TowerActionTest, CancelUndoesEverythingAndStampsNothing) {
     EXPECT_TRUE(MissionInstantScout(tower).canExecute());
 }
 
+TEST_F(TowerActionTest, ANoticeClosedAfterTheGameIsGoneDoesNothing) {
+    auto action = open<MissionInstantScout>(tower);
+    auto gone = Context::fort;
+    Context::fort = std::make_shared<Fort>();
+    notice().hide();
+    EXPECT_FALSE(action->finished);
+    EXPECT_TRUE(Utils::vectorContains(gone->missions, std::static_pointer_cast<Mission>(action)));
+    Context::fort = gone;
+}
+
 TEST_F(TowerActionTest, EndingTheDayTakesDownAWaitingAction) {
     auto action = open<MissionInstantScout>(tower);
     MissionInstant::cancelPendingActions();
