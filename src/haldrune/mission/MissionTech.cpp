@@ -89,7 +89,8 @@ int MissionTech::getProgressPerDay(int ahead) const {
     // 0.3 x the sum cut to a whole number, its diminishing power, then x 3.5
     // and x the level's multiplier rounded down: in whole numbers, so that
     // no product lands a hair under a whole value.
-    int power = static_cast<int>(Quenlo::getDiminishingPower(sum * 3 / 10));
+    const int scaled = sum * 3 / 10;
+    int power = static_cast<int>(Quenlo::getDiminishingPower(scaled));
     return power * 35 * multiplierTenths() / 100;
 }
 
