@@ -281,6 +281,19 @@ std::vector<MapSquarePtr> MapSquare::adjacentSquares() {
     return locked(adjacentSquares_);
 }
 
+bool MapSquare::restoreAdjacentOrder(const std::vector<MapSquarePtr>& order) {
+    if (!Context::map) return false;
+    std::vector<MapSquarePtr> found;
+    for (auto& sq : Context::map->allSquares)
+        if (adjacentTo(sq)) found.push_back(sq);
+    if (found.size() != order.size()) return false;
+    for (auto& sq : order)
+        if (!Utils::vectorContains(found, sq)) return false;
+    adjacentSquares_.assign(order.begin(), order.end());
+    adjacentCached_ = true;
+    return true;
+}
+
 std::vector<MapSquarePtr> MapSquare::kittycornerSquares() {
     if (!mapLoaded()) {
         Utils::logError("Can't get kittycornerSquares before the map is done loading.");
