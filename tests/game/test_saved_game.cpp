@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,12 +22,16 @@
 #include "haldrune/game/SaveManagerCookies.h"
 #include "haldrune/game/SavedGame.h"
 #include "haldrune/gui/EndMenu.h"
+#include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
+#include "haldrune/gui/main/NoticeMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/Mission.h"
 #include "haldrune/mission/MissionRegistry.h"
+#include "platform/display/text_field.h"
+#include "platform/services/local_store.h"
 #include "platform/services/xml_util.h"
 #include "testkit/driver.h"
 #include "testkit/replay.h"
@@ -212,6 +217,252 @@ TEST_F(RichGameTest, SaveLoadSaveGivesTheSameDocument) {
             cabin = m->square && m->square->type() == MapSquareType::outside && m->numQuenlos() == 1;
     EXPECT_TRUE(cabin);
     EXPECT_EQ(text.find("MissionAwayScout</type>") != std::string::npos, true);
+}
+
+// ---- autosave --------------------------------------------------------------------------------
+
+int slotDay(int slot) {
+    auto doc = SaveManagerCookies::loadFort(slot, false);
+    return doc ? doc->document_element().child("fort").child("day").text().as_int() : -1;
+}
+
+TEST_F(SavedGameTest, AutosaveAtANewGameAndAtEachEndOfDayAsTheDayStood) {
+    ASSERT_TRUE(run("newgame seed=11 size=small"));
+    auto doc = SaveManagerCookies::loadFort(0, false);
+    ASSERT_TRUE(doc);
+    // Saved before the first tutorial messages were seen.
+    EXPECT_STREQ(doc->document_element().child("fort").child("tutorialList").text().get(), "");
+    EXPECT_EQ(slotDay(0), 1);
+    ASSERT_TRUE(run("end-day"));
+    EXPECT_EQ(slotDay(0), 1);
+    ASSERT_TRUE(run("end-day"));
+    EXPECT_EQ(slotDay(0), 2);
+    // The win saves the game before its ending shows.
+    EndMenu::winGame("constitution");
+    EXPECT_EQ(slotDay(0), 3);
+}
+
+TEST_F(SavedGameTest, AutosaveGatesKeepTheGameOutOfSlotZero) {
+    struct Case {
+        const char* name;
+        bool* gate;
+        bool profileSaved;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"saving disabled", &Config::DISABLE_SAVING, false, "SAVING DISABLED"},
+        {"an ending showing", &EndMenu::showingEnd, true, "Not autosaving while showing the end menu."},
+        {"the main menu", &GuiMain::showing, true, "Not autosaving while showing the main menu."},
+    };
+    ASSERT_TRUE(run("newgame seed=11 size=small"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto* store : {&SaveManagerCookies::PLAYER_COOKIE})
+            platform::LocalStore::remove(*store);
+        platform::LocalStore::remove(SaveManagerCookies::fortCookieName(0));
+        Config::debugTextString.clear();
+        *c.gate = true;
+        SaveManager::autosave();
+        *c.gate = false;
+        EXPECT_FALSE(SaveManagerCookies::hasFort(0));
+        EXPECT_EQ(platform::LocalStore::exists(SaveManagerCookies::PLAYER_COOKIE), c.profileSaved);
+        EXPECT_NE(Config::debugTextString.find(c.line), std::string::npos);
+    }
+    SaveManager::autosave();
+    EXPECT_TRUE(SaveManagerCookies::hasFort(0));
+}
+
+// ---- faults ---------------------------------------------------------------------------------
+
+std::string noticeText() {
+    if (!Context::gui || !Context::gui->noticeMenu || !Context::gui->noticeMenu->showing()) return "";
+    std::string all;
+    for (const auto& field : Utils::findTextFields(Context::gui->noticeMenu))
+        all += field->text() + "|";
+    return all;
+}
+
+TEST_F(SavedGameTest, AMissionWithoutASquareIsLeftOutAndTheRestIsSaved) {
+    ASSERT_TRUE(run("newgame seed=11 size=small"));
+    auto& f = *Context::fort;
+    auto crew = Context::quenloManager->idleQuenlos().front();
+    auto broken = MissionRegistry::create("MissionAwayScout", f.fortifiedSquares.front());
+    broken->addQuenlo(crew);
+    f.missions.push_back(broken);
+    broken->start();
+    broken->square = nullptr;
+    Config::debugTextString.clear();
+    ASSERT_TRUE(SaveManager::saveFort(2));
+    EXPECT_NE(Config::debugTextString.find("Tried to save mission "), std::string::npos);
+    EXPECT_NE(Config::debugTextString.find(" with invalid squareId"), std::string::npos);
+    auto doc = SaveManagerCookies::loadFort(2, false);
+    ASSERT_TRUE(doc);
+    auto root = doc->document_element();
+    EXPECT_FALSE(root.child("missions").child("mission"));
+    for (auto q : root.child("quenlos").children("quenlo"))
+        EXPECT_EQ(q.child("missionId").text().as_int(), 0);
+}
+
+TEST_F(SavedGameTest, AManualSaveThatFailsTellsThePlayerAnAutosaveDoesNot) {
+    ASSERT_TRUE(run("newgame seed=11 size=small"));
+    harness.step(5);
+    platform::LocalStore::setWriteStepHook([](platform::StoreWriteStep) { return false; });
+    for (int slot : {0, 3}) {
+        if (Context::gui->noticeMenu->showing()) Context::gui->noticeMenu->hide();
+        SaveManagerCookies::reset();
+        // Past the storage notice's two a run, only ours remains.
+        SaveManagerCookies::cookieSaveError(std::nullopt);
+        SaveManagerCookies::cookieSaveError(std::nullopt);
+        Context::gui->noticeMenu->hide();
+        EXPECT_FALSE(SaveManager::saveFort(slot));
+        EXPECT_EQ(noticeText().find(SaveManager::SAVE_FAILED_NOTICE) != std::string::npos, slot > 0) << slot;
+    }
+    platform::LocalStore::setWriteStepHook(nullptr);
+}
+
+// A document of a fresh game, changed by each case; the loader either
+// builds a sound game or none at all.
+class LoaderTest : public SavedGameTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(run("newgame seed=11 size=small"));
+        auto& f = *Context::fort;
+        auto m = MissionRegistry::create("MissionAwayScout", f.fortifiedSquares.front());
+        m->addQuenlo(Context::quenloManager->idleQuenlos().front());
+        f.missions.push_back(m);
+        m->start();
+        base = SavedGame::write(1);
+        ASSERT_TRUE(base);
+        squaresBefore = Context::map->allSquares.size();
+    }
+    XmlDocPtr base;
+    static inline size_t squaresBefore = 0;
+    XmlDocPtr changed(const std::function<void(pugi::xml_node)>& edit) {
+        auto doc = std::make_shared<pugi::xml_document>();
+        doc->reset(*base);
+        edit(doc->document_element());
+        return doc;
+    }
+    // The last square the document holds, once loaded.
+    static MapSquarePtr lastCity() {
+        MapSquarePtr last;
+        for (auto& sq : Context::map->allSquares)
+            if (sq->type() != MapSquareType::outside) last = sq;
+        return last;
+    }
+    static pugi::xml_node firstSquare(pugi::xml_node root) { return root.child("squares").child("square"); }
+    static void set(pugi::xml_node parent, const char* name, const char* text) {
+        if (!parent.child(name)) parent.append_child(name);
+        parent.child(name).text().set(text);
+    }
+};
+
+TEST_F(LoaderTest, DamagedPartsAreLoggedAndLeftOutOrMended) {
+    struct Case {
+        const char* name;
+        std::function<void(pugi::xml_node)> edit;
+        std::function<bool()> holds;
+        const char* line;
+    };
+    auto mission = [](pugi::xml_node r) { return r.child("missions").child("mission"); };
+    auto lastSquare = [](pugi::xml_node r) { return r.child("squares").last_child(); };
+    const Case cases[] = {
+        {"unknown square type", [&](pugi::xml_node r) { set(lastSquare(r), "type", "GfxNothing"); },
+         [] {
+             auto sq = Context::map->allSquares.size() == squaresBefore ? lastCity() : nullptr;
+             return sq && sq->type() == MapSquareType::rubble;
+         },
+         "Unknown square type: GfxNothing"},
+        {"a square off the grid", [&](pugi::xml_node r) { set(lastSquare(r), "x", "99"); },
+         [] { return Context::map->allSquares.size() == squaresBefore - 1; }, "Square outside the city"},
+        {"a forest square in the document",
+         [&](pugi::xml_node r) { set(lastSquare(r), "type", "GfxSquareOutside"); },
+         [] { return Context::map->allSquares.size() == squaresBefore - 1; }, "Square outside the city"},
+        {"two squares on one cell",
+         [&](pugi::xml_node r) {
+             auto copy = r.child("squares").append_copy(firstSquare(r));
+             set(copy, "squareId", "500");
+         },
+         [] { return Context::map->allSquares.size() == squaresBefore; }, "Two squares on one cell"},
+        {"an unknown mission kind",
+         [&](pugi::xml_node r) { set(mission(r), "type", "haldrune2.mission::Mission"); },
+         [] { return Context::fort->missions.empty() && Context::quenloManager->idleQuenlos().size() == 8; },
+         "Unrecognized mission class: haldrune2.mission::Mission"},
+        {"a mission on no square",
+         [&](pugi::xml_node r) {
+             set(mission(r), "squareId", "777");
+             mission(r).remove_child("x");
+         },
+         [] { return Context::fort->missions.empty(); }, "Square was null for mission during load: 777"},
+        {"an unknown map size and difficulty",
+         [&](pugi::xml_node r) {
+             set(r.child("fort"), "mapsize", "");
+             set(r.child("fort"), "difficulty", "Gentle");
+         },
+         [] { return Context::fort->mapsize == "typical" && Context::fort->difficulty == "Kind of Tough"; },
+         "unknown difficulty: gentle"},
+        {"counters below the ids",
+         [&](pugi::xml_node r) {
+             set(r.child("fort"), "maxQuenloId", "0");
+             set(r.child("fort"), "maxMissionId", "0");
+         },
+         [] { return Context::fort->maxQuenloId == 8 && Context::fort->maxMissionId >= 1; }, "Loading fort"},
+        {"a duplicate survivor id",
+         [&](pugi::xml_node r) { r.child("quenlos").append_copy(r.child("quenlos").child("quenlo")); },
+         [] { return Context::quenloManager->allQuenlos.size() == 9; },
+         "Duplicate quenloId in the saved game: 1"},
+        {"an item of an unknown holder",
+         [&](pugi::xml_node r) {
+             set(r.child("fort").child("equipment").child("equipment"), "quenloId", "4000");
+         },
+         [] { return !Context::fort->equipment.front()->quenlo(); }, "Loading fort"},
+        {"nonsense numbers",
+         [&](pugi::xml_node r) {
+             set(r.child("fort"), "food", "1e9");
+             set(r.child("fort"), "day", "-99999999999999999999");
+             set(mission(r), "dangerSaved", "NaN");
+             set(r.child("quenlos").child("quenlo").child("stats"), "Leading", "2147483647");
+         },
+         [] {
+             return Context::fort->numFood() == 0 && Context::fort->day == 1 &&
+                    Context::fort->missions.front()->dangerSaved == -1 &&
+                    Context::quenloManager->allQuenlos.front()->getSkillValue("Leading") == 100;
+         },
+         "Loading fort"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config::debugTextString.clear();
+        Context::resetGame();
+        harness.step(3);
+        ASSERT_TRUE(SaveManager::loadFort(-1, changed(c.edit)));
+        EXPECT_TRUE(c.holds()) << Context::map->allSquares.size();
+        EXPECT_NE(Config::debugTextString.find(c.line), std::string::npos) << Config::debugTextString;
+        // What loads plays a day and saves again.
+        EXPECT_TRUE(run("end-day"));
+        EXPECT_TRUE(SavedGame::write(1));
+    }
+}
+
+TEST_F(LoaderTest, ADocumentWithoutAGameLeavesNoGameAndSaysSo) {
+    const std::function<void(pugi::xml_node)> edits[] = {
+        [](pugi::xml_node r) { r.set_name("fort"); },
+        [](pugi::xml_node r) { r.remove_child("squares"); },
+        [](pugi::xml_node r) { r.remove_child("quenlos"); },
+        [](pugi::xml_node r) {
+            pugi::xml_node n = r;
+            for (int i = 0; i < 40; ++i)
+                n = n.append_child("deep");
+        },
+    };
+    for (const auto& edit : edits) {
+        ASSERT_FALSE(SaveManager::loadFort(-1, changed(edit)));
+        EXPECT_EQ(Context::fort, nullptr);
+        EXPECT_NE(noticeText().find(SaveManager::LOAD_FAILED_NOTICE), std::string::npos);
+        harness.step(5);
+        Context::gui->noticeMenu->hide();
+        ASSERT_TRUE(SaveManager::loadFort(-1, base));
+    }
 }
 
 }  // namespace
