@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -217,6 +219,27 @@ TEST_F(RichGameTest, SaveLoadSaveGivesTheSameDocument) {
             cabin = m->square && m->square->type() == MapSquareType::outside && m->numQuenlos() == 1;
     EXPECT_TRUE(cabin);
     EXPECT_EQ(text.find("MissionAwayScout</type>") != std::string::npos, true);
+}
+
+TEST_F(SavedGameTest, OtherToolsCanReadASlot) {
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(run("newgame seed=11 size=small city=Zoëtown"));
+    ASSERT_TRUE(SaveManager::saveFort(3));
+    const auto file = platform::LocalStore::dataDirectory() / SaveManagerCookies::fortCookieName(3);
+    const std::string command =
+        "PYTHONIOENCODING=utf-8 python3 -c \"import sys, zlib, xml.etree.ElementTree as ET; "
+        "r = ET.fromstring(zlib.decompress(open(sys.argv[1], 'rb').read())); "
+        "print(r.tag, r.find('fort/cityName').text, len(r.findall('squares/square')), "
+        "r.find('synopsis/saveSlot').text)\" " +
+        file.string();
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buf[256];
+    std::string out;
+    while (std::fgets(buf, sizeof buf, pipe))
+        out += buf;
+    EXPECT_EQ(::pclose(pipe), 0) << out;
+    EXPECT_EQ(out, "data Zoëtown 58 3\n");
 }
 
 // ---- autosave --------------------------------------------------------------------------------
