@@ -28,17 +28,6 @@ NoticeMenu* noticeMenu() {
     return Context::gui && Context::gui->noticeMenu ? Context::gui->noticeMenu.get() : nullptr;
 }
 
-// XML 1.0 allows no control characters but tab, line feed and carriage
-// return, and the log can hold any byte.
-std::string xmlSafe(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
-    }
-    return out;
-}
-
 }  // namespace
 
 struct SaveManagerCookies::Read {
@@ -209,7 +198,8 @@ std::string SaveManagerCookies::loadLog() {
 
 void SaveManagerCookies::saveLog(const std::string& text) {
     pugi::xml_document doc;
-    doc.append_child("savelog").append_child("data").text().set(xmlSafe(text).c_str());
+    doc.append_child("savelog").append_child("data").text().set(
+        platform::xmlSafeText(text).c_str());  // the log can hold any byte
     saveXml(LOG_COOKIE, doc);
 }
 

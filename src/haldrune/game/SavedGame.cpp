@@ -74,18 +74,9 @@ std::optional<std::string> readOptional(const pugi::xml_node& parent, const char
     return Utils::reNull(std::optional<std::string>(readText(parent, name)));
 }
 
-// Characters XML cannot hold become '?', so that whatever is written reads back.
-std::string xmlText(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
-    }
-    return out;
-}
-
 void add(pugi::xml_node parent, const char* name, const std::string& text) {
-    parent.append_child(name).text().set(xmlText(text).c_str());
+    // Characters XML cannot hold become '?', so that whatever is written reads back.
+    parent.append_child(name).text().set(platform::xmlSafeText(text).c_str());
 }
 void add(pugi::xml_node parent, const char* name, int64_t value) {
     add(parent, name, std::to_string(value));
@@ -339,6 +330,11 @@ void readSquares(const pugi::xml_node& squares, LoadState& st) {
     }
 }
 
+void logMissingSquare(int squareId, const pugi::xml_node& e) {
+    Utils::logError("Square was null for mission during load: " + std::to_string(squareId));
+    Utils::logError("\n" + elementText(e) + "\n");
+}
+
 MissionPtr makeMission(const pugi::xml_node& e, const MapSquarePtr& square) {
     std::string type = readText(e, "type");
     if (!MissionRegistry::contains(type)) {
@@ -395,8 +391,7 @@ void readMissions(const pugi::xml_node& missions, Fort& f, LoadState& st) {
                     continue;
                 }
             }
-            Utils::logError("Square was null for mission during load: " + std::to_string(squareId));
-            Utils::logError("\n" + elementText(e) + "\n");
+            logMissingSquare(squareId, e);
             continue;
         }
         if (auto m = makeMission(e, it->second)) recordMission(m, index, f, st);
@@ -488,9 +483,7 @@ void resolvePending(Fort& f, LoadState& st) {
         int x = readInt(p.element, "x"), y = readInt(p.element, "y");
         auto square = Context::map->getMapsquare(x, y);
         if (!square) {
-            Utils::logError("Square was null for mission during load: " +
-                            std::to_string(readInt(p.element, "squareId")));
-            Utils::logError("\n" + elementText(p.element) + "\n");
+            logMissingSquare(readInt(p.element, "squareId"), p.element);
             continue;
         }
         auto m = makeMission(p.element, square);

@@ -248,17 +248,26 @@ std::vector<long> keptCopies(const fs::path& dir, std::string_view name) {
 }
 }  // namespace
 
-bool LocalStore::keepAside(std::string_view name, std::string* keptAs, std::string* error) {
+namespace {
+// The file of a store that may be changed: a valid name, not protected.
+std::optional<fs::path> changeablePath(std::string_view name, std::string* error) {
     std::string why;
     auto path = storePath(name, why);
     if (!path) {
         setError(error, why);
-        return false;
+        return std::nullopt;
     }
-    if (isProtected(name)) {
+    if (LocalStore::isProtected(name)) {
         setError(error, std::string(name) + ": left as it was, since it could not be read");
-        return false;
+        return std::nullopt;
     }
+    return path;
+}
+}  // namespace
+
+bool LocalStore::keepAside(std::string_view name, std::string* keptAs, std::string* error) {
+    auto path = changeablePath(name, error);
+    if (!path) return false;
     const fs::path dir = path->parent_path();
     auto numbers = keptCopies(dir, name);
     const std::string kept =
@@ -284,16 +293,8 @@ bool LocalStore::exists(std::string_view name) {
 }
 
 bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, std::string* error) {
-    std::string why;
-    auto path = storePath(name, why);
-    if (!path) {
-        setError(error, why);
-        return false;
-    }
-    if (isProtected(name)) {
-        setError(error, std::string(name) + ": left as it was, since it could not be read");
-        return false;
-    }
+    auto path = changeablePath(name, error);
+    if (!path) return false;
     if (bytes.size() > kMaxStoreBytes) {
         setError(error, std::string(name) + ": " + std::to_string(bytes.size()) + " bytes, above the limit");
         return false;
@@ -356,16 +357,8 @@ bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, st
 }
 
 bool LocalStore::remove(std::string_view name, std::string* error) {
-    std::string why;
-    auto path = storePath(name, why);
-    if (!path) {
-        setError(error, why);
-        return false;
-    }
-    if (isProtected(name)) {
-        setError(error, std::string(name) + ": left as it was, since it could not be read");
-        return false;
-    }
+    auto path = changeablePath(name, error);
+    if (!path) return false;
     ::unlink((fs::path(*path) += ".tmp").c_str());
     if (::unlink(path->c_str()) != 0) {
         if (errno == ENOENT) return true;
@@ -382,16 +375,8 @@ namespace {
 // would be written back as references five times their size, or not at all.
 void cleanTexts(pugi::xml_node root) {
     auto clean = [](const char* text, auto set) {
-        std::string s = text;
-        bool changed = false;
-        for (char& c : s) {
-            auto u = static_cast<unsigned char>(c);
-            if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                c = '?';
-                changed = true;
-            }
-        }
-        if (changed) set(s.c_str());
+        std::string s = xmlSafeText(text);
+        if (s != text) set(s.c_str());
     };
     std::vector<pugi::xml_node> todo{root};
     while (!todo.empty()) {
