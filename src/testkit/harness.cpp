@@ -20,6 +20,7 @@
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/game/sound/SoundPlayer.h"
 #include "haldrune/gui/main/GuiMain.h"
+#include "haldrune/gui/main/LogOverlay.h"
 #include "haldrune/map/MapSquareGraphics.h"
 #include "platform/display/clip.h"
 #include "platform/display/dispatch.h"
@@ -69,6 +70,7 @@ void resetGameState() {
     Context::reset();
     FoodManager::reset();
     GuiMain::reset();
+    LogOverlay::reset();
     ConfigDevice::reset();
     Utils::reset();
     Config::reset();

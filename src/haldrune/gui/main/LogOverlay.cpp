@@ -1,0 +1,67 @@
+#include "haldrune/gui/main/LogOverlay.h"
+
+#include "haldrune/Config.h"
+#include "haldrune/Utils.h"
+#include "platform/display/container.h"
+#include "platform/display/text_field.h"
+
+namespace haldrune {
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<TextField>& overlay() {
+    static std::shared_ptr<TextField> field;
+    return field;
+}
+
+}  // namespace
+
+std::shared_ptr<TextField> LogOverlay::field() {
+    return overlay();
+}
+
+bool LogOverlay::showing() {
+    return overlay() && overlay()->parent();
+}
+
+void LogOverlay::show() {
+    auto& f = overlay();
+    if (!f) {
+        f = std::make_shared<TextField>();
+        f->setName("debugTextField");
+        f->setPosition(10, 10);
+        f->setBoxSize(900, 700);
+        TextFormat format;
+        format.size = 18;
+        format.color = 0x000000;
+        f->setDefaultTextFormat(format);
+        f->setMultiline(true);
+        f->setWordWrap(true);
+        f->setBackground(true);
+        f->setBackgroundColor(0xFFFFFF);
+        f->setMouseEnabled(true);
+        f->setDoubleClickEnabled(true);
+        f->addEventListener(EventType::DoubleClick, [](Event&) { hide(); });
+    }
+    Utils::log("Showing log");
+    Config::debugTextField = f;
+    f->setText(Config::debugTextString);
+    if (Config::haldruneBase) Config::haldruneBase->addChild(f);
+}
+
+void LogOverlay::hide() {
+    Utils::log("Hiding log");
+    auto& f = overlay();
+    if (!f) return;
+    if (Config::debugTextField.lock() == f) Config::debugTextField.reset();
+    f->removeFromParent();
+}
+
+void LogOverlay::reset() {
+    if (overlay()) overlay()->removeFromParent();
+    overlay().reset();
+}
+
+}  // namespace haldrune
