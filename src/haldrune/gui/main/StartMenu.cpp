@@ -144,8 +144,10 @@ void StartMenu::attach(int n) {
     for (int i = 1; i <= 3; ++i) {
         auto p = pageGfx(i);
         if (!p) continue;
-        if (i == n && parts_)
+        if (i == n && parts_) {
+            p->setVisible(true);  // the art's preview hides the later pages
             parts_->addChild(p);
+        }
         else
             p->removeFromParent();
     }
