@@ -113,10 +113,13 @@ int LoadMenu::setFortButtons(const std::vector<XmlDocPtr>& summaries, const std:
                 break;
             }
         }
+        // An empty slot's button is hidden rather than taken off, so that its
+        // name still finds it when a later showing has a game for it.
         if (!summary && !keepEmptySlots) {
-            button->removeFromParent();
+            button->setVisible(false);
             continue;
         }
+        button->setVisible(true);
         if (summary) {
             ++count;
             if (!keepEmptySlots) container->addChild(button);
