@@ -294,8 +294,14 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 
     // Through the new-game screen, with the generator restarted at the seed.
     bool male = gender == "male";
-    NewGameChoices choices{static_cast<uint32_t>(seed), *d, size, season, item, male,
-                           get("leader", male ? "Robin Hale" : "Morgan Hale"), std::nullopt};
+    NewGameChoices choices{static_cast<uint32_t>(seed),
+                           *d,
+                           size,
+                           season,
+                           item,
+                           male,
+                           get("leader", male ? "Robin Hale" : "Morgan Hale"),
+                           std::nullopt};
     if (a.count("city")) choices.city = a["city"];
     if (!newGameOnScreen(choices, out)) return false;
     bool built = stepUntil(harness, [] {

@@ -231,7 +231,8 @@ TEST_F(StartupArt, MainMenuScreensAndTheirParts) {
         wants.push_back({"loadMenu.slot" + std::to_string(slot), Slot});
     for (const char* look : {"hair", "face", "accessory"})
         for (const char* way : {"Prev", "Next"})
-            wants.push_back({std::string("startMenu.parts.part1.faceEditor.") + look + "Button" + way, Picture});
+            wants.push_back(
+                {std::string("startMenu.parts.part1.faceEditor.") + look + "Button" + way, Picture});
     for (const char* page : {"part2", "part3"}) {
         const std::string p = std::string("startMenu.parts.") + page;
         wants.push_back({p, Group});

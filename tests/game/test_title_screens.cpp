@@ -92,9 +92,8 @@ TEST_F(TitleScreens, TheMainMenuShowsOnlyWhatThisPlayerCanUse) {
         bool rate, test;
     };
     const Case cases[] = {
-        {false, false, true, false, false, false},  // no win yet
-        {true, false, true, false, true, false},
-        {true, true, true, false, false, false},  // already rated
+        {false, false, true, false, false, false},                                           // no win yet
+        {true, false, true, false, true, false},   {true, true, true, false, false, false},  // already rated
         {true, false, false, false, false, false},  // nowhere to rate
         {false, false, false, true, false, true},   // debug mode
     };
@@ -111,7 +110,8 @@ TEST_F(TitleScreens, TheMainMenuShowsOnlyWhatThisPlayerCanUse) {
         // No game services on the desktop.
         EXPECT_EQ(menu->part("highscoresButton"), nullptr);
         EXPECT_EQ(menu->part("achievementsButton"), nullptr);
-        for (const char* kept : {"startButton", "configButton", "creditsButton", "haldrune3Button", "version"})
+        for (const char* kept :
+             {"startButton", "configButton", "creditsButton", "haldrune3Button", "version"})
             EXPECT_NE(menu->part(kept), nullptr) << kept;
         EXPECT_EQ(menu->part<platform::TextField>("version")->text(),
                   c.debug ? "3.11 (DEBUG: Android)" : "3.11");

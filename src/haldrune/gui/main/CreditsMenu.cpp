@@ -19,14 +19,16 @@ void CreditsMenu::build() {
         const std::string* url = link.url;
         std::string name = link.name;
         // The setting is read at the click, so a changed setting is followed.
-        VanticButton::replaceButton(part(link.button), [url, name] { Utils::openUrl(*url, name, std::string("credits")); });
+        VanticButton::replaceButton(part(link.button),
+                                    [url, name] { Utils::openUrl(*url, name, std::string("credits")); });
     }
     playtesters_ = part("playtestersSubmenu");
     // A click anywhere on the panel puts it away again.
     if (playtesters_)
-        playtesters_->addEventListener(platform::EventType::Click, [weak = std::weak_ptr(playtesters_)](platform::Event&) {
-            if (auto p = weak.lock()) p->removeFromParent();
-        });
+        playtesters_->addEventListener(platform::EventType::Click,
+                                       [weak = std::weak_ptr(playtesters_)](platform::Event&) {
+                                           if (auto p = weak.lock()) p->removeFromParent();
+                                       });
     VanticButton::replaceButton(part("playtestersButton"), call(&CreditsMenu::showPlaytesters),
                                 std::string("PLAYTESTERS"));
 }

@@ -44,7 +44,8 @@ void openNewGame() {
 
 void LoadMenu::build() {
     Menu::build();
-    VanticButton::replaceButton(part("newGameButton"), call(&LoadMenu::newGameClicked), std::string("NEW GAME"));
+    VanticButton::replaceButton(part("newGameButton"), call(&LoadMenu::newGameClicked),
+                                std::string("NEW GAME"));
     for (int slot = 0; slot < SaveManagerCookies::NUM_SLOTS; ++slot) {
         std::weak_ptr<LoadMenu> weak = std::static_pointer_cast<LoadMenu>(shared_from_this());
         VanticButton::replaceButton(part(slotName(slot)), [weak, slot] {
@@ -97,8 +98,8 @@ std::string LoadMenu::slotDateText(int64_t unixMillis, int slot) {
     return (slot == 0 ? "autosave - " : "") + Utils::getDateString(d, 0, true, false);
 }
 
-int LoadMenu::setFortButtons(const std::vector<XmlDocPtr>& summaries, const std::shared_ptr<Container>& container,
-                             bool keepEmptySlots) {
+int LoadMenu::setFortButtons(const std::vector<XmlDocPtr>& summaries,
+                             const std::shared_ptr<Container>& container, bool keepEmptySlots) {
     if (!container) return 0;
     int count = 0;
     for (int slot = 0; slot < SaveManagerCookies::NUM_SLOTS; ++slot) {

@@ -20,7 +20,8 @@ public:
     void cancelClicked() override;
 
     // Fills the buttons "slot0" to "slot3" of the container from the
-    // summaries; without keepEmptySlots the buttons of empty slots are hidden. Returns the number of slots that have a summary.
+    // summaries; without keepEmptySlots the buttons of empty slots are hidden. Returns the number of slots
+    // that have a summary.
     static int setFortButtons(const std::vector<XmlDocPtr>& summaries,
                               const std::shared_ptr<platform::Container>& container, bool keepEmptySlots);
     // The saving time of a summary (Unix milliseconds) as the slot shows it.

@@ -66,7 +66,8 @@ void MainMenu::build() {
 
     if (GameCenterManager::hasGameCenter()) {
         VanticButton::replaceButton(
-            part("highscoresButton"), [] { GameCenterManager::showLeaderboard(); }, std::string("HIGH SCORES"));
+            part("highscoresButton"), [] { GameCenterManager::showLeaderboard(); },
+            std::string("HIGH SCORES"));
         VanticButton::replaceButton(
             part("achievementsButton"), [] { GameCenterManager::showAchievements(); },
             std::string("ACHIEVEMENTS"));
@@ -78,15 +79,16 @@ void MainMenu::build() {
     if (auto next = part<SimpleButton>("haldrune3Button")) {
         bitmapizeLooks(next);
         VanticButton::replaceButton(
-            next, [] { Utils::openUrl(Config::URL_NEXT_GAME, std::string("nextGame"), std::string("mainMenu")); },
+            next,
+            [] { Utils::openUrl(Config::URL_NEXT_GAME, std::string("nextGame"), std::string("mainMenu")); },
             std::nullopt, true, true);
     }
 
     // Decided anew each time the screens are built.
     if (Player::hasWonGame() && !Player::statEquals(Player::STAT_CLICKED_RATE, 1) &&
         !ConfigDevice::reviewLink().empty()) {
-        rateButton_ =
-            VanticButton::replaceButton(part("rateButton"), call(&MainMenu::rateClicked), std::string("RATE HALDRUNE"));
+        rateButton_ = VanticButton::replaceButton(part("rateButton"), call(&MainMenu::rateClicked),
+                                                  std::string("RATE HALDRUNE"));
     } else {
         removePart("rateButton");
         removePart("rateButtonBack");

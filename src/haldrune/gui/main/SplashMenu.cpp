@@ -18,9 +18,8 @@ namespace {
 void openOnClick(const std::shared_ptr<SimpleButton>& button, const std::string* url, const char* name) {
     if (!button) return;
     std::string linkName = name;
-    button->addEventListener(EventType::Click, [url, linkName](Event&) {
-        Utils::openUrl(*url, linkName, std::string("splash"));
-    });
+    button->addEventListener(
+        EventType::Click, [url, linkName](Event&) { Utils::openUrl(*url, linkName, std::string("splash")); });
 }
 
 }  // namespace

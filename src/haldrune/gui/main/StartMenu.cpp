@@ -50,9 +50,10 @@ void StartMenu::build() {
     for (auto& d : DifficultyManager::DIFFICULTIES)
         difficultyOptions.push_back(lowerCase(d));
 
-    backButton_ = VanticButton::replaceButton(part("backButton"), call(&StartMenu::backClicked), std::string("BACK"));
-    continueButton_ =
-        VanticButton::replaceButton(part("continueButton"), call(&StartMenu::continueClicked), std::string("CONTINUE"));
+    backButton_ =
+        VanticButton::replaceButton(part("backButton"), call(&StartMenu::backClicked), std::string("BACK"));
+    continueButton_ = VanticButton::replaceButton(part("continueButton"), call(&StartMenu::continueClicked),
+                                                  std::string("CONTINUE"));
     parts_ = part<Container>("parts");
     for (int n = 1; n <= 3; ++n)
         pages_[n - 1] = parts_ ? parts_->child<Container>("part" + std::to_string(n)) : nullptr;
@@ -147,8 +148,7 @@ void StartMenu::attach(int n) {
         if (i == n && parts_) {
             p->setVisible(true);  // the art's preview hides the later pages
             parts_->addChild(p);
-        }
-        else
+        } else
             p->removeFromParent();
     }
 }
@@ -220,7 +220,8 @@ void StartMenu::open(const std::vector<QuenloPtr>& q, const std::vector<Equipmen
         return Utils::isEmpty(v) ? fallback : *v;
     };
     const std::string size = Map::getMapsize(stat(Player::STAT_LAST_CITY_SIZE, Map::MAPSIZE_10x10));
-    std::string difficulty = DifficultyManager::parseDifficulty(stat(Player::STAT_LAST_DIFFICULTY, "Pretty Easy"));
+    std::string difficulty =
+        DifficultyManager::parseDifficulty(stat(Player::STAT_LAST_DIFFICULTY, "Pretty Easy"));
     if (!q.empty()) difficulty = DifficultyManager::getNextDifficulty(difficulty);
     difficulty = lowerCase(difficulty);
 
@@ -291,7 +292,8 @@ void StartMenu::changeLook(const std::string& label, bool next) {
     if (!leader) return;
     const bool m = leader->isMale;
     std::string* value = &leader->accessory;
-    const std::vector<std::string>* table = m ? &Quenlo::ACCESSORIES_MALE_UNIQUE : &Quenlo::ACCESSORIES_FEMALE_UNIQUE;
+    const std::vector<std::string>* table =
+        m ? &Quenlo::ACCESSORIES_MALE_UNIQUE : &Quenlo::ACCESSORIES_FEMALE_UNIQUE;
     if (label == "hair") {
         value = &leader->hair;
         table = m ? &Quenlo::HAIR_MALE : &Quenlo::HAIR_FEMALE;
@@ -370,8 +372,8 @@ void StartMenu::continueClicked() {
                                EquipType::getTypeByName(choiceText(1, "equipment")), {}, {}, startDay);
     } else if (p == 3) {
         Context::createNewFort(cityText(3), choiceText(3, "mapsize"),
-                               DifficultyManager::parseDifficulty(choiceText(3, "difficulty")), nullptr, nullptr,
-                               quenlos, equipment, startDay);
+                               DifficultyManager::parseDifficulty(choiceText(3, "difficulty")), nullptr,
+                               nullptr, quenlos, equipment, startDay);
     }
 }
 

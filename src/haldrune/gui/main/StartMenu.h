@@ -80,7 +80,8 @@ private:
     void attach(int page);
     void showLeaderOnCard();
     void wireChoice(int page, const std::string& field);
-    void wireInput(const std::shared_ptr<platform::TextField>& field, int maxChars, const std::string& allowed);
+    void wireInput(const std::shared_ptr<platform::TextField>& field, int maxChars,
+                   const std::string& allowed);
     const std::vector<std::string>& optionsOf(const std::string& field) const;
     std::shared_ptr<platform::Container> choice(int page, const std::string& field) const;
     std::shared_ptr<platform::TextField> field(int page, const std::string& name) const;
