@@ -226,6 +226,29 @@ protected:
     std::unique_ptr<testkit::Harness> harness;
 };
 
+TEST_F(NewGameScreen, EveryOpeningPicksASeedThatIsTheWholeOfItsDraws) {
+    struct Opening {
+        uint32_t seed;
+        std::string leader, item, city;
+    };
+    auto opening = [&] {
+        return Opening{Utils::originalRandomSeed(), screen().leader->quenloName(),
+                       text(PAGE1 + "equipment.text"), text(PAGE2 + "cityName")};
+    };
+    screen().start();
+    const Opening first = opening();
+    click(SCREEN + "backButton");
+    screen().start();
+    const Opening second = opening();
+    EXPECT_NE(second.seed, first.seed);
+    // The seed alone gives the same opening again.
+    screen().startAtSeed(first.seed);
+    const Opening again = opening();
+    EXPECT_EQ(again.leader, first.leader);
+    EXPECT_EQ(again.item, first.item);
+    EXPECT_EQ(again.city, first.city);
+}
+
 TEST_F(NewGameDraws, TheScreensDrawsComeBeforeTheCityAndAGenderPressMovesThem) {
     const auto plain = play(0);
     EXPECT_EQ(play(0), plain);  // the same seed, the same city

@@ -19,6 +19,7 @@
 #include "haldrune/gui/main/LoadMenu.h"
 #include "haldrune/gui/main/MainMenu.h"
 #include "haldrune/gui/main/StartMenu.h"
+#include "platform/display/simple_button.h"
 #include "platform/display/text_field.h"
 #include "platform/services/local_store.h"
 #include "platform/services/url_opener.h"
@@ -166,6 +167,43 @@ TEST_F(TitleScreens, LinksOpenTheirSettingsPages) {
     click(CREDITS + "cancelButton");
     EXPECT_FALSE(credits->showing());
     EXPECT_TRUE(mainMenuShowing());
+}
+
+TEST_F(TitleScreens, InDebugModeTheTestTextQuits) {
+    Config::DEBUG_MODE = true;
+    bool quit = false;
+    ConfigDevice::quitApplication = [&] { quit = true; };
+    rebuilt()->show();
+    harness.step(5);
+    click(MAIN + "testText");
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(logHas("Shutting down Haldrune."));
+}
+
+TEST(Splash, ItsCreditsAreLinksAndEveryWayOutLeadsToTheMainMenu) {
+    std::vector<std::string> opened;
+    platform::setUrlLauncher([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    testkit::Harness harness;
+    harness.startGame();
+    harness.step(40);  // the credits are all in
+    const std::string splash = "haldruneBase.guiMain.menuContainer.splashMenu.gfx.";
+    for (const char* link : {"artButton", "soundCredits.albumButton", "buttons.haldrune3Button"}) {
+        ASSERT_TRUE(harness.click(splash + link)) << link;
+        harness.step();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{Config::URL_ART, Config::URL_ALBUM, Config::URL_NEXT_GAME}));
+    // The credits look like text: no hover look, no hand cursor.
+    auto art = std::dynamic_pointer_cast<platform::SimpleButton>(harness.find(splash + "artButton"));
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->overState(), art->upState());
+    EXPECT_FALSE(art->useHandCursor());
+    for (int i = 0; i < 300 && !mainMenuShowing(); ++i)
+        harness.step();
+    EXPECT_TRUE(mainMenuShowing());
+    platform::resetUrlOpener();
 }
 
 TEST_F(TitleScreens, StartGameOnAFreshDeviceOpensTheNewGameScreen) {

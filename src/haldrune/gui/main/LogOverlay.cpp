@@ -22,6 +22,23 @@ std::shared_ptr<TextField> LogOverlay::field() {
     return overlay();
 }
 
+std::shared_ptr<TextField> LogOverlay::makeLogField(const std::string& name, double height) {
+    auto f = std::make_shared<TextField>();
+    f->setName(name);
+    f->setPosition(10, 10);
+    f->setBoxSize(900, height);
+    TextFormat format;
+    format.size = 18;
+    format.color = 0x000000;
+    f->setDefaultTextFormat(format);
+    f->setMultiline(true);
+    f->setWordWrap(true);
+    f->setBackground(true);
+    f->setBackgroundColor(0xFFFFFF);
+    f->setText(Config::debugTextString);
+    return f;
+}
+
 bool LogOverlay::showing() {
     return overlay() && overlay()->parent();
 }
@@ -29,18 +46,7 @@ bool LogOverlay::showing() {
 void LogOverlay::show() {
     auto& f = overlay();
     if (!f) {
-        f = std::make_shared<TextField>();
-        f->setName("debugTextField");
-        f->setPosition(10, 10);
-        f->setBoxSize(900, 700);
-        TextFormat format;
-        format.size = 18;
-        format.color = 0x000000;
-        f->setDefaultTextFormat(format);
-        f->setMultiline(true);
-        f->setWordWrap(true);
-        f->setBackground(true);
-        f->setBackgroundColor(0xFFFFFF);
+        f = makeLogField("debugTextField", 700);
         f->setMouseEnabled(true);
         f->setDoubleClickEnabled(true);
         f->addEventListener(EventType::DoubleClick, [](Event&) { hide(); });

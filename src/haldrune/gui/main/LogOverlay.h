@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace platform {
 class TextField;
@@ -17,6 +18,8 @@ public:
     static void hide();
     static bool showing();
     static std::shared_ptr<platform::TextField> field();
+    // A plain field of the whole log, black on white, at the top left.
+    static std::shared_ptr<platform::TextField> makeLogField(const std::string& name, double height);
 
     // Forgets the overlay (tests).
     static void reset();

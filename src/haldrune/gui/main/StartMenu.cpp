@@ -163,24 +163,28 @@ const std::vector<std::string>& StartMenu::optionsOf(const std::string& name) co
 
 // ---- option lists ------------------------------------------------------------------------------------
 
-std::string StartMenu::getNextOption(const std::string& text, const std::vector<std::string>& options) {
+namespace {
+
+// The entry `step` places away from the text, wrapping round.
+std::string stepOption(const std::string& text, const std::vector<std::string>& options, int step) {
     if (options.empty()) return text;
     auto it = std::find(options.begin(), options.end(), text);
     if (it == options.end()) {
         Utils::log("Couldn't find existing option " + text);
         return options.front();
     }
-    return ++it == options.end() ? options.front() : *it;
+    const auto n = static_cast<std::ptrdiff_t>(options.size());
+    return options[static_cast<size_t>(((it - options.begin()) + step + n) % n)];
+}
+
+}  // namespace
+
+std::string StartMenu::getNextOption(const std::string& text, const std::vector<std::string>& options) {
+    return stepOption(text, options, 1);
 }
 
 std::string StartMenu::getPrevOption(const std::string& text, const std::vector<std::string>& options) {
-    if (options.empty()) return text;
-    auto it = std::find(options.begin(), options.end(), text);
-    if (it == options.end()) {
-        Utils::log("Couldn't find existing option " + text);
-        return options.front();
-    }
-    return it == options.begin() ? options.back() : *--it;
+    return stepOption(text, options, -1);
 }
 
 void StartMenu::cycleOptions(const std::shared_ptr<Container>& c, const std::vector<std::string>& options) {
@@ -204,13 +208,14 @@ void StartMenu::open(const std::vector<QuenloPtr>& q, const std::vector<Equipmen
     quenlos = q;
     equipment = e;
     // Before any draw of the screen: its draws and the city's generation
-    // take the numbers that follow.
-    if (seed) {
+    // take the numbers that follow. The generator restarts at the seed, so
+    // that the seed a game keeps is the whole of its start (without it every
+    // first game after a launch would be the same city).
+    if (seed)
         Utils::setOriginalRandomSeed(*seed);
-        Utils::setCurrentRandomSeed(*seed);
-    } else {
+    else
         Utils::pickOriginalRandomSeed();
-    }
+    Utils::setCurrentRandomSeed(Utils::originalRandomSeed());
     mapsizeOptions = {Map::MAPSIZE_8x8, Map::MAPSIZE_10x10, Map::MAPSIZE_12x12};
     if (!Config::LIGHT_ANIMATIONS) mapsizeOptions.push_back(Map::MAPSIZE_16x16);
     startDay = offset;

@@ -30,8 +30,8 @@ public:
     // who left their city, their items and the new city's start offset.
     void start(const std::vector<QuenloPtr>& quenlos = {}, const std::vector<EquipmentPtr>& equipment = {},
                int offset = 0);
-    // The same opening for a new game, with the generator restarted at the
-    // seed in place of the seed pick (the driver's way in).
+    // The same opening for a new game at a given seed in place of a picked
+    // one (the driver's way in).
     void startAtSeed(uint32_t seed);
 
     static std::string getNextOption(const std::string& text, const std::vector<std::string>& options);
