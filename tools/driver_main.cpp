@@ -6,15 +6,30 @@
 #include <string>
 
 #include "testkit/driver.h"
+#include "testkit/replay.h"
 
 int main(int argc, char** argv) {
     std::string script;
     testkit::Harness::Options options;
+    if (argc > 1 && std::string(argv[1]) == "--record") {
+        // Each recorded game is played afresh and its digests are written
+        // beside its script.
+        if (argc == 2) {
+            std::cerr << "haldrune-driver: --record takes one or more .replay scripts\n";
+            return 2;
+        }
+        bool ok = true;
+        for (int i = 2; i < argc; ++i)
+            ok = testkit::recordReplay(argv[i], std::cout) && ok;
+        return ok ? 0 : 1;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::cout << "usage: haldrune-driver [SCRIPT]\n"
+                         "       haldrune-driver --record REPLAY...\n"
                          "Runs the program headless and reads commands from SCRIPT or standard input.\n"
+                         "--record plays each recorded game and writes its digests beside it.\n"
                          "Commands:\n";
             testkit::Harness h(options);
             testkit::Driver d(h);

@@ -60,7 +60,7 @@ Driver::Driver(Harness& h) : harness_(h) {
                             out << "error: size takes a width and a height in pixels\n";
                             return false;
                         }
-                        harness_.stage().setSize(static_cast<int>(w), static_cast<int>(h));
+                        harness_.setScreenSize(static_cast<int>(w), static_cast<int>(h));
                         return true;
                     });
     registerCommand("step", "step [FRAMES]", [this](const Args& a, const std::string&, std::ostream& out) {
@@ -227,6 +227,15 @@ bool Driver::runLine(const std::string& raw, std::ostream& out) {
     std::istringstream words(rest);
     for (std::string w; words >> w;)
         args.push_back(w);
+    // "try COMMAND" reports a failure and goes on.
+    if (name == "try") {
+        if (rest.empty()) {
+            out << "error: try takes a command\n";
+            return false;
+        }
+        if (!runLine(rest, out)) out << "(failed; going on)\n";
+        return true;
+    }
     auto it = commands_.find(name);
     if (it == commands_.end()) {
         out << "error: unknown command " << name << " (try help)\n";
@@ -245,7 +254,7 @@ std::string Driver::help() const {
     std::string s;
     for (auto& [name, e] : commands_)
         s += "  " + e.usage + "\n";
-    return s;
+    return s + "  try COMMAND   (runs COMMAND and goes on when it fails)\n";
 }
 
 }  // namespace testkit

@@ -26,50 +26,18 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
+#include "platform/services/text_util.h"
 #include "testkit/driver.h"
 #include "testkit/front_commands.h"
+#include "testkit/json.h"
+#include "testkit/mission_commands.h"
+#include "testkit/replay.h"
 
 namespace testkit {
 
 using haldrune::DifficultyManager;
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-std::string jsonText(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-// The shortest text that reads back as the same double.
-std::string jsonNumber(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "null";
-}
-
-std::string jsonList(const std::vector<std::string>& list) {
-    std::string out = "[";
-    for (size_t i = 0; i < list.size(); ++i)
-        out += (i ? ", " : "") + jsonText(list[i]);
-    return out + "]";
-}
 
 // The table as DifficultyManager holds it after init, one field a line.
 std::string difficultyJson() {
@@ -127,7 +95,7 @@ bool parseKeyValues(const std::string& text, std::map<std::string, std::string>&
             error = "expected KEY=VALUE at \"" + text.substr(i) + "\"";
             return false;
         }
-        std::string key = lowerCase(text.substr(i, eq - i));
+        std::string key = platform::toLower(text.substr(i, eq - i));
         i = eq + 1;
         std::string value;
         if (i < text.size() && text[i] == '"') {
@@ -163,14 +131,6 @@ bool stepUntil(Harness& harness, F done, int maxFrames = 1200) {
         harness.step();
     }
     return done();
-}
-
-std::string jsonBool(bool b) {
-    return b ? "true" : "false";
-}
-
-std::string jsonOptional(const std::optional<std::string>& s) {
-    return s ? jsonText(*s) : "null";
 }
 
 std::string dateText(const haldrune::Date& d) {
@@ -232,7 +192,7 @@ std::string stateJson() {
             << ", \"mob\": " << jsonBool(sq.hasZombieMob()) << ", \"safeUntilDay\": " << sq.safeUntilDay
             << ", \"distance\": " << sq.distanceFromFort() << "}";
     }
-    out << "\n  ]\n}\n";
+    out << "\n  ],\n  \"missions\": " << missionsJson() << "\n}\n";
     return out.str();
 }
 
@@ -266,14 +226,14 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
             return false;
         }
     }
-    std::string wanted = lowerCase(get("difficulty", "Pretty Easy"));
+    std::string wanted = get("difficulty", "Pretty Easy");
     const auto& all = DifficultyManager::DIFFICULTIES;
-    auto d =
-        std::find_if(all.begin(), all.end(), [&](const std::string& x) { return lowerCase(x) == wanted; });
-    std::string size = lowerCase(get("size", "typical"));
-    std::string season = lowerCase(get("season", "spring"));
-    std::string item = lowerCase(get("item", "pistol"));
-    std::string gender = lowerCase(get("gender", "male"));
+    auto d = std::find_if(all.begin(), all.end(),
+                          [&](const std::string& x) { return platform::equalsNoCase(x, wanted); });
+    std::string size = platform::toLower(get("size", "typical"));
+    std::string season = platform::toLower(get("season", "spring"));
+    std::string item = platform::toLower(get("item", "pistol"));
+    std::string gender = platform::toLower(get("gender", "male"));
     if (d == all.end() || !Utils::vectorContains(Map::MAPSIZES, size) ||
         (season != "spring" && season != "winter") || !Utils::vectorContains(STARTING_ITEMS, item) ||
         (gender != "male" && gender != "female")) {
@@ -294,14 +254,14 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 
     // Through the new-game screen, with the generator restarted at the seed.
     bool male = gender == "male";
-    NewGameChoices choices{static_cast<uint32_t>(seed),
-                           *d,
-                           size,
-                           season,
-                           item,
-                           male,
-                           get("leader", male ? "Robin Hale" : "Morgan Hale"),
-                           std::nullopt};
+    NewGameChoices choices{.seed = static_cast<uint32_t>(seed),
+                           .difficulty = *d,
+                           .size = size,
+                           .season = season,
+                           .item = item,
+                           .male = male,
+                           .leader = get("leader", male ? "Robin Hale" : "Morgan Hale"),
+                           .city = std::nullopt};
     if (a.count("city")) choices.city = a["city"];
     if (!newGameOnScreen(choices, out)) return false;
     bool built = stepUntil(harness, [] {
@@ -322,6 +282,7 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 }  // namespace
 
 void registerGameCommands(Driver& driver) {
+    registerMissionCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",
         [](const Driver::Args& a, const std::string&, std::ostream& out) {
@@ -329,17 +290,20 @@ void registerGameCommands(Driver& driver) {
                 out << "error: difficulty-table takes a difficulty and a map size\n";
                 return false;
             }
-            // The difficulty may hold spaces; the map size is the last word.
+            // The difficulty may hold spaces, bare or quoted as newgame takes
+            // it; the map size is the last word.
             std::string wanted;
             for (size_t i = 0; i + 1 < a.size(); ++i) {
                 if (i) wanted += ' ';
-                wanted += lowerCase(a[i]);
+                wanted += a[i];
             }
+            if (wanted.size() >= 2 && wanted.front() == '"' && wanted.back() == '"')
+                wanted = wanted.substr(1, wanted.size() - 2);
             const auto& all = DifficultyManager::DIFFICULTIES;
             auto d = std::find_if(all.begin(), all.end(),
-                                  [&](const std::string& x) { return lowerCase(x) == wanted; });
+                                  [&](const std::string& x) { return platform::equalsNoCase(x, wanted); });
             const auto& sizes = DifficultyManager::MAPSIZES;
-            const std::string size = lowerCase(a.back());
+            const std::string size = platform::toLower(a.back());
             if (d == all.end() || std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
                 out << "error: the difficulty is one of Pretty Easy, Kind of Tough, Challenging, Seriously "
                        "Hard, "
@@ -364,6 +328,11 @@ void registerGameCommands(Driver& driver) {
         [&driver](const Driver::Args&, const std::string& rest, std::ostream& out) {
             return newGame(driver.harness(), rest, out);
         });
+    driver.registerCommand("digest", "digest",
+                           [](const Driver::Args&, const std::string&, std::ostream& out) {
+                               out << digestLine(gameDigest()) << "\n";
+                               return true;
+                           });
     driver.registerCommand("state", "state", [](const Driver::Args&, const std::string&, std::ostream& out) {
         if (!haldrune::Context::fort || !haldrune::Context::map || !haldrune::Context::quenloManager) {
             out << "error: no game in progress\n";

@@ -6,13 +6,21 @@
 
 #include "platform/services/runtime.h"
 
+namespace haldrune {
+class Main;
+}
+
 namespace testkit {
 
 // Runs the program headless: one runtime with its stage at a chosen device
 // size, stepped and clocked by the caller. Objects are found by a path of
 // child names from the stage, separated by '.'.
-// Puts every static of the game and the platform back to its first state.
-void resetGameState();
+// Puts every static of the game and the platform back to its first state
+// (the reset registry's Game scope; a Harness also runs its Test scope when
+// it starts and ends). With freshStore the local stores move to a new empty
+// folder; without it they keep what the game saved, as across two runs of
+// the program.
+void resetGameState(bool freshStore = true);
 
 class Harness {
 public:
@@ -29,8 +37,11 @@ public:
     platform::Stage& stage() { return *runtime_->stage(); }
 
     // Starts the game as the desktop program does, with silent sound on the
-    // runtime's clock.
+    // runtime's clock. A second start first takes the running game off the
+    // stage and resets it, keeping the saved stores.
     void startGame();
+    // Sets the device screen (which the stage fitting reads) and the stage.
+    void setScreenSize(int width, int height);
 
     void step(int frames = 1) { runtime_->step(frames); }
     void advance(int64_t ms) { runtime_->advanceClock(ms); }
@@ -57,6 +68,7 @@ public:
 
 private:
     std::unique_ptr<platform::Runtime> runtime_;
+    std::shared_ptr<haldrune::Main> root_;
 };
 
 }  // namespace testkit

@@ -72,7 +72,6 @@ protected:
         });
         startToMainMenu(harness);
     }
-    void TearDown() override { platform::resetUrlOpener(); }
     // A click, then long enough for the button's lock and any fade.
     void click(const std::string& path) {
         ASSERT_TRUE(harness.click(path)) << path;
@@ -181,12 +180,12 @@ TEST_F(TitleScreens, InDebugModeTheTestTextQuits) {
 }
 
 TEST(Splash, ItsCreditsAreLinksAndEveryWayOutLeadsToTheMainMenu) {
+    testkit::Harness harness;
     std::vector<std::string> opened;
     platform::setUrlLauncher([&](const std::vector<std::string>& argv) {
         opened.push_back(argv.back());
         return true;
     });
-    testkit::Harness harness;
     harness.startGame();
     harness.step(40);  // the credits are all in
     const std::string splash = "haldruneBase.guiMain.menuContainer.splashMenu.gfx.";
@@ -203,7 +202,6 @@ TEST(Splash, ItsCreditsAreLinksAndEveryWayOutLeadsToTheMainMenu) {
     for (int i = 0; i < 300 && !mainMenuShowing(); ++i)
         harness.step();
     EXPECT_TRUE(mainMenuShowing());
-    platform::resetUrlOpener();
 }
 
 TEST_F(TitleScreens, StartGameOnAFreshDeviceOpensTheNewGameScreen) {

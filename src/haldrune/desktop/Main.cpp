@@ -18,7 +18,7 @@ std::shared_ptr<Main> Main::launch(Runtime& runtime) {
     setErrorHook([](const std::string& context, const std::string& what) {
         Utils::logError("Failure in " + context + ": ", what);
     });
-    runtime.addFrameHook([] { Sound::poll(); });
+    auto hook = runtime.addFrameHook([] { Sound::poll(); });
     try {
         // The library outlives one run of the game in tests; load it once.
         if (ArtLibrary::instance().classNames().empty())
@@ -28,6 +28,7 @@ std::shared_ptr<Main> Main::launch(Runtime& runtime) {
         Utils::logError("Couldn't load the art: ", e);
     }
     auto root = std::make_shared<Main>();
+    root->soundHook = hook;
     root->setName("haldruneBase");
     runtime.stage()->addChild(root);
     root->start();

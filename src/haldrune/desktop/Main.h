@@ -15,6 +15,9 @@ public:
     static std::shared_ptr<Main> launch(platform::Runtime& runtime);
     void init() override;
 
+    // The frame hook the launch added for the sound, removed with the root.
+    platform::Runtime::HookId soundHook = 0;
+
 private:
     void initFrame2();
     platform::DisplayObjectPtr splash_;

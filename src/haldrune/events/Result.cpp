@@ -1,5 +1,6 @@
 #include "haldrune/events/Result.h"
 
+#include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/fort/Fort.h"
@@ -7,8 +8,23 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/game/TextManager.h"
+#include "platform/display/text_field.h"
 
 namespace haldrune {
+
+namespace {
+
+// The red-text markup takes no room on the page.
+std::string withoutRedMarkup(std::string text) {
+    const std::string red = TextManager::redText("");
+    const std::string open = red.substr(0, red.find('>') + 1), close = "</font>";
+    for (const std::string& tag : {open, close})
+        for (auto at = text.find(tag); at != std::string::npos; at = text.find(tag))
+            text.erase(at, tag.size());
+    return text;
+}
+
+}  // namespace
 
 Result::Result(std::string type, const std::optional<std::string>& title, const MapSquarePtr& square,
                const std::optional<std::string>& text, const QuenloPtr& mentioned,
@@ -51,6 +67,11 @@ std::optional<std::string> Result::text() {
 void Result::addText(const std::string& text, const QuenloPtr& about) {
     const QuenloPtr& who = about ? about : mentionedQuenlo_;
     possibleText.push_back(TextManager::filterText(text, who, plural(), killedQuenlos, squares));
+    if (Config::DEBUG_MODE) {
+        size_t length = platform::utf8Length(withoutRedMarkup(possibleText.back()));
+        if (length > 200)
+            Utils::log("LONG result text (" + std::to_string(length) + "): " + possibleText.back());
+    }
 }
 
 void Result::setSquare(const MapSquarePtr& square) {
@@ -74,7 +95,7 @@ QuenloPtr Result::reportingQuenlo() {
 }
 
 void Result::addStatChange(const std::string& key, int n) {
-    statChanges[key] += n;
+    (*statChanges)[key] += n;
     if (n <= 0 || !Context::fort) return;
     if (key == STAT_KILLED_ZOMBIES) {
         Context::fort->addScore(Fort::SCORE_ZOMBIES_KILLED, n);
@@ -86,8 +107,8 @@ void Result::addStatChange(const std::string& key, int n) {
 }
 
 int Result::getStatChange(const std::string& key) const {
-    auto it = statChanges.find(key);
-    return it == statChanges.end() ? 0 : it->second;
+    auto it = statChanges->find(key);
+    return it == statChanges->end() ? 0 : it->second;
 }
 
 std::string Result::getStatChangeText(const std::string& key) const {
@@ -188,6 +209,44 @@ void Result::addKilledQuenlo(const QuenloPtr& quenlo, bool loseHappiness) {
     killedQuenlos.push_back(quenlo);
     addStatChange(STAT_KILLED_QUENLOS, 1);
     if (loseHappiness) addMorale(-5);
+}
+
+std::shared_ptr<Result> Result::nullResult() {
+    return std::make_shared<Result>(TYPE_NOTHING, "", nullptr, "");
+}
+
+std::string Result::getStatTooltip(const std::string& key) {
+    static const std::map<std::string, std::string> captions = {{STAT_KILLED_QUENLOS, "Killed\nSurvivors"},
+                                                                {STAT_INJURED_QUENLOS, "Injured\nSurvivors"},
+                                                                {STAT_FOOD, "\nFood"},
+                                                                {STAT_FOUND_QUENLOS, "Found\nSurvivors"},
+                                                                {STAT_MORALE, "\nHappiness"},
+                                                                {STAT_HOUSES, "\nHouses"},
+                                                                {STAT_SQUARES, "\nBuildings"},
+                                                                {STAT_KILLED_ZOMBIES, "Killed\nZombies"},
+                                                                {STAT_EQUIPMENT, "\nEquipment"},
+                                                                {STAT_DEFENSE, "\nDefense"}};
+    auto it = captions.find(key);
+    if (it != captions.end()) return it->second;
+    Utils::log("Unexpected stat " + key);
+    return "";
+}
+
+void Result::showReportingQuenlo() {
+    auto reporter = reportingQuenlo();
+    if (!reporter) {
+        Utils::log("Can't show reporting quenlo when there isn't one.");
+        return;
+    }
+    foundQuenlos.push_back(reporter);
+}
+
+void Result::showMentionedQuenlo() {
+    if (!mentionedQuenlo_) {
+        Utils::log("Can't show mentioned quenlo when there isn't one.");
+        return;
+    }
+    foundQuenlos.push_back(mentionedQuenlo_);
 }
 
 std::string Result::toString() const {

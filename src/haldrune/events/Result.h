@@ -55,11 +55,17 @@ public:
            const QuenloPtr& mentioned = nullptr, const std::vector<QuenloPtr>& involved = {});
     virtual ~Result() = default;
 
+    // A blank page: type "nothing", an empty title and one empty text.
+    static std::shared_ptr<Result> nullResult();
+    // The two-line caption of a stat icon; "" for an unknown key.
+    static std::string getStatTooltip(const std::string& key);
+
     int day = 0;
     std::string type;
     MissionPtr injuryMission;
     std::vector<MapSquarePtr> squares;
-    std::map<std::string, int> statChanges;
+    // Shared, so that a report standing in for another can take over its table.
+    std::shared_ptr<std::map<std::string, int>> statChanges = std::make_shared<std::map<std::string, int>>();
     std::vector<std::string> possibleText;
     std::vector<QuenloPtr> killedQuenlos;
     std::vector<QuenloPtr> injuredQuenlos;
@@ -92,6 +98,9 @@ public:
     void addFoundQuenlo(const QuenloPtr& quenlo);
     void addInjuredQuenlo(const QuenloPtr& quenlo);
     void addKilledQuenlo(const QuenloPtr& quenlo, bool loseHappiness = true);
+    // Pictures that survivor on the page, with no stat.
+    void showReportingQuenlo();
+    void showMentionedQuenlo();
 
     std::string toString() const;
 

@@ -10,20 +10,13 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/ResultsMenu.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
 namespace {
 
-// The cannibalism story's answer to the first death by starvation: its
-// question, or none. Until the story has its hook, there is none.
-template <class Story>
-ResultPtr offerStarvedDead(Story& story, const ResultPtr& report) {
-    if constexpr (requires { story.eatStarvedDead(report); })
-        return story.eatStarvedDead(report);
-    else
-        return nullptr;
-}
+const platform::ResetRegistrar registered("FoodManager", &FoodManager::reset);
 
 void addDeathTexts(Result& report) {
     report.addText("I'm trembling with hunger as I write this. [CasualName] wasted away overnight.");
@@ -108,7 +101,7 @@ ResultPtr FoodManager::finishFood() {
         report->addMorale(-5);
     }
     if (report->killedQuenlos.size() == 1 && !starvedBefore) {
-        if (auto question = offerStarvedDead(*PlotManager::plotCannibalism, report)) {
+        if (auto question = PlotManager::plotCannibalism->eatStarvedDead(report)) {
             ResultsMenu::addResult(question);
             return question;
         }

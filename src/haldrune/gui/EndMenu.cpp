@@ -1,3 +1,29 @@
 #include "haldrune/gui/EndMenu.h"
 
-namespace haldrune {}  // namespace haldrune
+#include "haldrune/Utils.h"
+#include "haldrune/fort/Fort.h"
+#include "haldrune/game/Context.h"
+#include "haldrune/game/SaveManager.h"
+#include "platform/services/reset_registry.h"
+
+namespace haldrune {
+
+namespace {
+const platform::ResetRegistrar registered("EndMenu", &EndMenu::reset);
+}  // namespace
+
+void EndMenu::winGame(const std::string& ending) {
+    Utils::log("Winning the game", ending);
+    if (Context::fort) Context::fort->addPlot(ending);
+    showingEnd = true;
+    lastEnding = ending;
+    SaveManager::autosave();
+}
+
+void EndMenu::loseGame() {
+    Utils::log("Losing the game");
+    showingEnd = true;
+    lastEnding = "lose";
+}
+
+}  // namespace haldrune

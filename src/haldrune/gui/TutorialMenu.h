@@ -28,6 +28,9 @@ public:
     static inline const std::string TUTORIAL_SCAVENGING = "Scavenging";
     static inline const std::string TUTORIAL_KILLING = "Killing Zombies";
     static inline const std::string TUTORIAL_FORTIFYING = "Fortifying";
+    static inline const std::string TUTORIAL_DANGER = "Danger";
+    static inline const std::string TUTORIAL_WINNING = "Winning";
+    static inline const std::string TUTORIAL_MORALE = "Morale";
 
     // Until the panel exists, a message only counts as seen.
     static void showMessage(const std::string& title, bool force = false) {

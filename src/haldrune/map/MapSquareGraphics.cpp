@@ -19,10 +19,10 @@
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
 #include "platform/services/random.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
-using platform::Bitmap;
 using platform::BitmapPtr;
 using platform::ColorTransform;
 using platform::Container;
@@ -120,28 +120,6 @@ BitmapPtr pictureOf(const Picture& p) {
 ColorTransform tint(uint32_t rgb) {
     auto offset = [](uint32_t channel) { return Utils::roundHalfUp(0.3 * channel); };
     return {0.7, 0.7, 0.7, 1, offset((rgb >> 16) & 0xFF), offset((rgb >> 8) & 0xFF), offset(rgb & 0xFF), 0};
-}
-
-// Days left as the square shows them: the mission's own count where its
-// kind has one, else the framework's rule.
-template <class M>
-int daysToGoOf(const M& m) {
-    if constexpr (requires { m.daysToGo(); }) {
-        return m.daysToGo();
-    } else {
-        bool planning = Context::gui && Context::gui->missionMenu->showing();
-        int days =
-            (m.isEditable() && planning ? m.daysRequiredCalculated() : m.daysRequired()) - m.daysElapsed;
-        return days < 0 ? m.maxDaysRequired - m.daysElapsed : days;
-    }
-}
-
-template <class M>
-std::string daysToGoDisplayOf(const M& m) {
-    if constexpr (requires { m.daysToGoDisplay(); })
-        return m.daysToGoDisplay();
-    else
-        return m.isFinishable ? std::to_string(daysToGoOf(m)) : "99";
 }
 
 }  // namespace
@@ -399,7 +377,7 @@ void MapSquareGraphics::addMissionIcon() {
     if (Config::HIDE_MAP_EXTRAS || sq.type() == MapSquareType::outside) return;
     auto mission = sq.mission();
     if (!mission) return;
-    int days = daysToGoOf(*mission);
+    int days = mission->daysToGo();
     std::string key = mission->icon + "," + std::to_string(days);
     auto& icons = caches().icons;
     auto it = icons.find(key);
@@ -408,7 +386,7 @@ void MapSquareGraphics::addMissionIcon() {
         auto art = asContainer(makeArt("GfxIcons"));
         if (art) {
             if (auto field = art->child<platform::TextField>("mission.days"))
-                field->setText(daysToGoDisplayOf(*mission));
+                field->setText(mission->daysToGoDisplay());
             keepOnly(art->child<Container>("mission.iconHolder.icons"), mission->icon);
             removeNamed(art, "stats");
         }
@@ -490,6 +468,10 @@ void MapSquareGraphics::reset() {
     rasterCounter() = 0;
     missingArt().clear();
 }
+
+namespace {
+const platform::ResetRegistrar registered("MapSquareGraphics", &MapSquareGraphics::reset);
+}  // namespace
 
 int MapSquareGraphics::rasterisations() {
     return rasterCounter();

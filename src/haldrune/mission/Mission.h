@@ -7,6 +7,7 @@
 
 namespace haldrune {
 
+class Fort;
 class MapSquare;
 class Quenlo;
 class Result;
@@ -16,7 +17,9 @@ using ResultPtr = std::shared_ptr<Result>;
 
 // The base of every task survivors do on one square. A mission lives in the
 // fort's list from planning until it finishes or is cancelled; the
-// survivors' states follow from its crew.
+// survivors' states follow from its crew. A kind changes the base only by
+// setting fields in its constructor and by overriding the hooks below;
+// every concrete kind overrides subclassFinish.
 class Mission : public std::enable_shared_from_this<Mission> {
 public:
     static inline const std::string ICON_BUILD = "build";
@@ -26,6 +29,9 @@ public:
     static inline const std::string ICON_SCOUT = "scout";
     static inline const std::string ICON_RECRUIT = "recruit";
     static inline const std::string ICON_RECOVER = "recover";
+
+    // The package part of the names saved games store for missions.
+    static inline const std::string PACKAGE = "haldrune2.mission";
 
     explicit Mission(MapSquarePtr square);
     virtual ~Mission() = default;
@@ -56,33 +62,73 @@ public:
     int missionId = 0;
     std::vector<std::string> bestQuenloSkills;
 
+    // ---- hooks, in the base's order ----------------------------------------------
+    // Base: the square is not permanently safe.
+    virtual bool canShow() const;
+    // Clears executeDeniedReason and leaves the sentence of the first refusal.
+    virtual bool canExecute();
+    virtual int minLevel() const { return 1; }
     virtual void start();
-    // Freezes the days and the danger.
-    virtual void saveState();
+    // Once per ended day.
+    virtual void advance();
+    virtual void finish();
+    // Releases the crew and leaves the fort's list, with no report. A second
+    // call changes nothing.
     virtual void cancel();
+    // The kind's effects and texts, through `result`.
+    virtual void subclassFinish() {}
+    virtual int daysRequiredCalculated() const;
+    virtual int daysToGo() const;
+    virtual bool isDangerous() const { return false; }
+    // Unclamped; danger clamps it.
+    virtual int dangerRawCalculated() const { return 0; }
     virtual void addQuenlo(const QuenloPtr& quenlo);
+    virtual bool isEditable() const;
+    // Run each time mission planning shows the mission.
+    virtual void viewingInMissionMenu() {}
+
+    // ---- the rest ------------------------------------------------------------------
+    // Takes what a saved game holds; the crew is added afterwards.
+    void load(int missionId, int daysElapsed, int startDay, int daysRequired, double danger);
+    // Freezes the days and the danger (posts freeze nothing).
+    virtual void saveState();
+    int daysRequired() const;
+    // "99" for a mission that never finishes.
+    std::string daysToGoDisplay() const;
+    int danger() const;
     void removeQuenlo(const QuenloPtr& quenlo);
-    void clearQuenlos() { quenlos.clear(); }
-    void replaceQuenlos(const std::vector<QuenloPtr>& list);
     std::vector<QuenloPtr> quenlosClone() const { return quenlos; }
     int numQuenlos() const { return static_cast<int>(quenlos.size()); }
-
+    void clearQuenlos() { quenlos.clear(); }
+    void replaceQuenlos(const std::vector<QuenloPtr>& list);
     bool started() const { return startDay > -1; }
-    virtual bool isEditable() const;
+    // Below 0: that many survivors missing; above 0: that many too many.
+    int numQuenlosOverUnder() const;
+    // The story win missions, advanced before every other mission.
     virtual bool isWinMission() const { return false; }
-    virtual int daysRequiredCalculated() const;
-    int daysRequired() const {
-        return daysRequiredSaved != -1 ? daysRequiredSaved : daysRequiredCalculated();
-    }
-    virtual int dangerRawCalculated() const { return 0; }
-    int danger() const;
+    // The leave-the-city mission: its finish ends after its own step, and it
+    // stays listed with its crew until the next day drops it.
+    virtual bool stopsAfterSubclassFinish() const { return false; }
 
-    // The class name without its namespace.
+    // The class name without its package.
     std::string classname() const;
+    // The name saved games store: PACKAGE + "::" + classname.
+    std::string qualifiedClassname() const { return PACKAGE + "::" + classname(); }
+    // Whether the mission belongs to the game in play.
+    bool ofCurrentFort() const;
     std::string toString() const;
 
 protected:
+    // The crew, in the order picked.
     std::vector<QuenloPtr> quenlos;
+
+    // Raw skill points for every living crew member.
+    void trainQuenlos(const std::string& skill, int amount = 5);
+    // Takes the mission out of the fort's list.
+    void removeFromFort();
+
+private:
+    std::weak_ptr<Fort> fort_;
 };
 
 using MissionPtr = std::shared_ptr<Mission>;

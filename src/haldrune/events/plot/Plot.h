@@ -9,6 +9,12 @@ namespace haldrune {
 
 class Result;
 class MapSquare;
+class Mission;
+class Quenlo;
+class Equipment;
+using MissionPtr = std::shared_ptr<Mission>;
+using QuenloPtr = std::shared_ptr<Quenlo>;
+using EquipmentPtr = std::shared_ptr<Equipment>;
 class MapSquareType;
 using ResultPtr = std::shared_ptr<Result>;
 using MapSquarePtr = std::shared_ptr<MapSquare>;

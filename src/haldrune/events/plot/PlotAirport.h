@@ -15,6 +15,17 @@ public:
     static inline const std::string BUILDER_NAME = "Hal Dorrin";
 
     std::string plotName() const override { return "Airport"; }
+
+    // ---- hooks of the turn engine; each answers none until the story asks ----
+    // Whether the story wants a builder found among the recruits.
+    static bool builderRequested() { return false; }
+    // The story's builder, added to the roster.
+    static QuenloPtr findBuilder() { return nullptr; }
+    // A scavenge: a replacement for the report.
+    ResultPtr foundPart(const ResultPtr& report) {
+        (void)report;
+        return nullptr;
+    }
 };
 
 }  // namespace haldrune

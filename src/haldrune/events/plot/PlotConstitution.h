@@ -14,6 +14,12 @@ public:
     static inline const std::string WIN_ALLSQUARES = "winAllsquares";
 
     std::string plotName() const override { return "Constitution"; }
+
+    // ---- values the turn engine reads; placeholders until the story fills them ----
+    // The fort holds enough squares for a constitution.
+    static bool enoughChunks() { return false; }
+    // Squares still to reclaim before that.
+    static int squaresToGo() { return 0; }
 };
 
 }  // namespace haldrune

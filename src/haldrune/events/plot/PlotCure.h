@@ -15,6 +15,17 @@ public:
     static inline const std::string SCIENTIST_NAME = "Dr. Zavelnikov";
 
     std::string plotName() const override { return "Cure"; }
+
+    // ---- hooks of the turn engine; each answers none until the story asks ----
+    // While set, the horde's march collects data for the scientist.
+    static inline bool hordeRequested = false;
+    // A dog lost in an injury: a question that replaces the mission's report.
+    ResultPtr dogDied(const ResultPtr& report, const EquipmentPtr& dog) {
+        (void)report, (void)dog;
+        return nullptr;
+    }
+
+    static void reset() { hordeRequested = false; }
 };
 
 }  // namespace haldrune

@@ -31,6 +31,9 @@ public:
         std::make_shared<PlotCannibalism>();
     static inline const std::shared_ptr<PlotOther> plotOther = std::make_shared<PlotOther>();
 
+    // The daily story runner: at most one story event a day.
+    static void managePlots() {}
+
     // The story win flags.
     static inline const std::vector<std::string> WIN_PLOTS = {
         PlotConstitution::WIN_CONSTITUTION, PlotCure::WIN_CURE_RESEARCHED, PlotAirport::WIN_FIXED_HELICOPTER,

@@ -25,6 +25,20 @@ public:
 
     // Food the blackmailer takes each day, part of the fort's daily need.
     static int extraFoodEatenPerTurn();
+
+    // ---- hooks of the turn engine; each answers none until the story asks ----
+    // A scavenge: a question that replaces the report.
+    ResultPtr scavengedLiquor(const ResultPtr& report) {
+        (void)report;
+        return nullptr;
+    }
+    // A scavenge that drew a gun type, before the item is made.
+    ResultPtr scavengedGun(const ResultPtr& report) {
+        (void)report;
+        return nullptr;
+    }
+    // Each day of an unfinished recovery; queues its own question.
+    void stealMedicalSupplies(const MissionPtr& recovery) { (void)recovery; }
 };
 
 }  // namespace haldrune

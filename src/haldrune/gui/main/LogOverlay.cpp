@@ -4,6 +4,7 @@
 #include "haldrune/Utils.h"
 #include "platform/display/container.h"
 #include "platform/display/text_field.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -69,5 +70,10 @@ void LogOverlay::reset() {
     if (overlay()) overlay()->removeFromParent();
     overlay().reset();
 }
+
+namespace {
+// With the screens' roots: the overlay is a display object of the runtime.
+const platform::ResetRegistrar registered("LogOverlay", &LogOverlay::reset, platform::ResetOrder::Roots);
+}  // namespace
 
 }  // namespace haldrune

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "haldrune/mission/Mission.h"
+
+namespace haldrune {
+
+// A story mission; the story line fills it in.
+class MissionGustav : public Mission {
+public:
+    explicit MissionGustav(MapSquarePtr square);
+    bool canShow() const override { return false; }
+};
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionPlotCurePost.h"
+
+namespace haldrune {
+
+MissionPlotCurePost::MissionPlotCurePost(MapSquarePtr square) : MissionPost(std::move(square)) {}
+
+}  // namespace haldrune

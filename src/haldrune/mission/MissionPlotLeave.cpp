@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionPlotLeave.h"
+
+namespace haldrune {
+
+MissionPlotLeave::MissionPlotLeave(MapSquarePtr square) : Mission(std::move(square)) {}
+
+}  // namespace haldrune

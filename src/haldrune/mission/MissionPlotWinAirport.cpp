@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionPlotWinAirport.h"
+
+namespace haldrune {
+
+MissionPlotWinAirport::MissionPlotWinAirport(MapSquarePtr square) : Mission(std::move(square)) {}
+
+}  // namespace haldrune

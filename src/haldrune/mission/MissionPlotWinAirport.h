@@ -1,0 +1,15 @@
+#pragma once
+
+#include "haldrune/mission/Mission.h"
+
+namespace haldrune {
+
+// A story mission; the story line fills it in.
+class MissionPlotWinAirport : public Mission {
+public:
+    explicit MissionPlotWinAirport(MapSquarePtr square);
+    bool canShow() const override { return false; }
+    bool isWinMission() const override { return true; }
+};
+
+}  // namespace haldrune

@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionPlotWinConstitution.h"
+
+namespace haldrune {
+
+MissionPlotWinConstitution::MissionPlotWinConstitution(MapSquarePtr square) : Mission(std::move(square)) {}
+
+}  // namespace haldrune

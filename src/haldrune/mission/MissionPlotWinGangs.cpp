@@ -1,0 +1,7 @@
+#include "haldrune/mission/MissionPlotWinGangs.h"
+
+namespace haldrune {
+
+MissionPlotWinGangs::MissionPlotWinGangs(MapSquarePtr square) : Mission(std::move(square)) {}
+
+}  // namespace haldrune
