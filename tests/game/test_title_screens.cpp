@@ -374,4 +374,51 @@ TEST(Resuming, AStartAfterAnUncleanEndDoesNotResume) {
     EXPECT_EQ(Player::getStat(Player::STAT_PROPER_SHUTDOWN), "1");
 }
 
+// Every title screen builds from its art and its controls take clicks at
+// another window size too.
+class TitleScreensAtASize : public ::testing::TestWithParam<testkit::Harness::Options> {};
+
+TEST_P(TitleScreensAtASize, EveryScreenOpensAndItsControlsTakeClicks) {
+    testkit::Harness harness(GetParam());
+    startToMainMenu(harness);
+    ASSERT_TRUE(SaveManagerCookies::saveFort(savedGame(1, "Kell", 1394000000000), 1));
+    auto clicked = [&](const std::string& path) {
+        auto target = harness.click(path);
+        harness.step(20);
+        return target ? testkit::Harness::pathOf(*target) : std::string("nothing");
+    };
+    const std::string start = "haldruneBase.guiMain.menuContainer.startMenu.gfx.";
+    struct Step {
+        std::string path;
+        bool takesItself;  // the click lands on the object itself
+    };
+    const Step steps[] = {
+        {MAIN + "creditsButton", true},
+        {CREDITS + "playtestersButton", true},
+        {CREDITS + "playtestersSubmenu", false},
+        {CREDITS + "cancelButton", true},
+        {MAIN + "startButton", true},
+        {LOAD + "newGameButton", true},
+        {start + "parts.part1.faceEditor.hairButtonNext", true},
+        {start + "parts.part1.gender", true},
+        {start + "continueButton", true},
+        {start + "parts.part2.difficulty", true},
+        {start + "backButton", true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.path);
+        ASSERT_TRUE(harness.find(s.path));
+        std::string target = clicked(s.path);
+        if (s.takesItself) {
+            EXPECT_NE(s.path.find(target.substr(target.find('.') + 1)), std::string::npos) << target;
+        }
+    }
+    EXPECT_EQ(screen<StartMenu>()->page(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TitleScreensAtASize,
+                         ::testing::Values(testkit::Harness::Options{1024, 600, 96},
+                                           testkit::Harness::Options{1280, 800, 96},
+                                           testkit::Harness::Options{2560, 1080, 96}));
+
 }  // namespace
