@@ -239,7 +239,10 @@ TEST_F(SavedGameTest, OtherToolsCanReadASlot) {
     while (std::fgets(buf, sizeof buf, pipe))
         out += buf;
     EXPECT_EQ(::pclose(pipe), 0) << out;
-    EXPECT_EQ(out, "data Zoëtown 58 3\n");
+    int city = 0;
+    for (auto& sq : Context::map->allSquares)
+        city += sq->type() != MapSquareType::outside;
+    EXPECT_EQ(out, "data Zoëtown " + std::to_string(city) + " 3\n");
 }
 
 // ---- autosave --------------------------------------------------------------------------------
