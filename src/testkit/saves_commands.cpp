@@ -13,6 +13,7 @@
 #include "haldrune/game/SavedGame.h"
 #include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/map/Map.h"
 #include "platform/services/xml_util.h"
 #include "testkit/driver.h"
@@ -35,11 +36,12 @@ bool slotArg(const Driver::Args& a, int lowest, int& slot, std::ostream& out) {
     return false;
 }
 
+// The program up to its main menu (or the game it resumed), as a player
+// would meet it before loading.
 void ensureGame(Harness& harness) {
-    if (!Context::gui) {
-        harness.startGame();
-        harness.step(3);
-    }
+    if (!Context::gui) harness.startGame();
+    for (int i = 0; i < 1200 && !GuiMain::showing && !Context::fort; ++i)
+        harness.step();
 }
 
 // The game after a load, as the load screen leaves it; the frames let the

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -15,6 +18,7 @@
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
+#include "haldrune/events/DayManager.h"
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/fort/Fort.h"
@@ -243,6 +247,60 @@ TEST_F(SavedGameTest, OtherToolsCanReadASlot) {
     for (auto& sq : Context::map->allSquares)
         city += sq->type() != MapSquareType::outside;
     EXPECT_EQ(out, "data Zoëtown " + std::to_string(city) + " 3\n");
+}
+
+TEST(SavedGameDriver, AGameSavedInOneRunLoadsInTheNext) {
+    char pattern[] = "/tmp/haldrune-saves-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::string xml = (folder / "slot.xml").string();
+    auto session = [&](const std::vector<std::string>& lines) {
+        testkit::Harness harness;
+        platform::LocalStore::setDataDirectory(folder / "data");
+        testkit::Driver driver(harness);
+        std::string all;
+        for (auto& line : lines) {
+            std::ostringstream out;
+            EXPECT_TRUE(driver.runLine(line, out)) << line << ": " << out.str();
+            all += out.str();
+        }
+        return all;
+    };
+    std::string first =
+        session({"newgame seed=5 size=small city=Alder", "end-day", "save 2", "digest", "slot-xml 2 " + xml});
+    std::string second = session({"slots", "load 2", "digest", "load-xml " + xml, "digest"});
+    EXPECT_NE(second.find("slot 0: Alder, day 1"), std::string::npos) << second;
+    EXPECT_NE(second.find("slot 2: Alder, day 2"), std::string::npos) << second;
+    EXPECT_NE(second.find("loaded Alder: day 2, small"), std::string::npos) << second;
+    // The same game either way, the generator where the day's zombies start.
+    auto digestOf = [](const std::string& text, int nth) {
+        size_t at = 0;
+        for (int i = 0; i <= nth; ++i)
+            at = text.find("day=", at + (i ? 1 : 0));
+        auto f = fields(text.substr(at, text.find('\n', at) - at));
+        f.erase("random.draws");
+        f.erase("reports.count");
+        f.erase("reports.titles");
+        f.erase("reports.texts");
+        f.erase("reports.effects");
+        return f;
+    };
+    EXPECT_EQ(digestOf(second, 0), digestOf(first, 0));
+    EXPECT_EQ(digestOf(second, 1), digestOf(first, 0));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SavedGameTest, AfterALoadTheGeneratorStandsWhereTheDaysZombiesStart) {
+    ASSERT_TRUE(run("newgame seed=5 size=small"));
+    ASSERT_TRUE(run("end-day"));
+    ASSERT_TRUE(reload(1));
+    std::vector<int> afterLoad, fresh;
+    for (int i = 0; i < 5; ++i)
+        afterLoad.push_back(Utils::getRandomInt(0, 1000000));
+    DayManager::setRandomPointer();
+    for (int i = 0; i < 5; ++i)
+        fresh.push_back(Utils::getRandomInt(0, 1000000));
+    EXPECT_EQ(afterLoad, fresh);
 }
 
 // ---- autosave --------------------------------------------------------------------------------
