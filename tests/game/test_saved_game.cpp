@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "haldrune/Config.h"
+#include "haldrune/ConfigDevice.h"
 #include "haldrune/Utils.h"
 #include "haldrune/events/DayManager.h"
 #include "haldrune/fort/EquipType.h"
@@ -324,6 +325,12 @@ TEST_F(SavedGameTest, AutosaveAtANewGameAndAtEachEndOfDayAsTheDayStood) {
     // The win saves the game before its ending shows.
     EndMenu::winGame("constitution");
     EXPECT_EQ(slotDay(0), 3);
+    // Leaving the program saves too.
+    EndMenu::showingEnd = false;
+    ASSERT_TRUE(run("end-day"));
+    platform::LocalStore::remove(SaveManagerCookies::fortCookieName(0));
+    ConfigDevice::handleExit();
+    EXPECT_EQ(slotDay(0), 4);
 }
 
 TEST_F(SavedGameTest, AutosaveGatesKeepTheGameOutOfSlotZero) {
