@@ -62,6 +62,11 @@ double readDanger(const pugi::xml_node& parent, const char* name) {
     return std::min(v, 100.0);
 }
 
+// A number of things: never below 0.
+int count(const pugi::xml_node& parent, const char* name) {
+    return std::max(0, readInt(parent, name));
+}
+
 bool readBool(const pugi::xml_node& parent, const char* name) {
     return std::string(parent.child(name).text().get()) == "1";
 }
@@ -317,10 +322,9 @@ void readSquares(const pugi::xml_node& squares, LoadState& st) {
                             std::to_string(y));
             continue;
         }
-        auto sq =
-            MapSquare::make(x, y, type, true, readInt(s, "threat"), readInt(s, "food"), readInt(s, "quenlos"),
-                            readInt(s, "equipment"), readBool(s, "fortified"), readBool(s, "scouted"),
-                            readBool(s, "hasZombieMob"), readInt(s, "safeUntilDay"), id);
+        auto sq = MapSquare::make(x, y, type, true, count(s, "threat"), count(s, "food"), count(s, "quenlos"),
+                                  count(s, "equipment"), readBool(s, "fortified"), readBool(s, "scouted"),
+                                  readBool(s, "hasZombieMob"), readInt(s, "safeUntilDay"), id);
         if (st.squares.count(sq->squareId))
             Utils::logError("Duplicate squareId in the saved game: ", sq->squareId);
         else
@@ -481,8 +485,10 @@ void restoreNeighbours(const std::string& text) {
 void resolvePending(Fort& f, LoadState& st) {
     for (auto& [id, p] : st.pending) {
         int x = readInt(p.element, "x"), y = readInt(p.element, "y");
+        // Only the forest is missing from the document; a city cell would
+        // have been found by its id.
         auto square = Context::map->getMapsquare(x, y);
-        if (!square) {
+        if (!square || square->type() != MapSquareType::outside) {
             logMissingSquare(readInt(p.element, "squareId"), p.element);
             continue;
         }
