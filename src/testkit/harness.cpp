@@ -29,6 +29,7 @@
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/ZombieAttackMenu.h"
 #include "haldrune/gui/main/GuiMain.h"
+#include "haldrune/gui/quenlos/QuenloBody.h"
 #include "haldrune/map/MapSquareGraphics.h"
 #include "platform/display/clip.h"
 #include "platform/display/dispatch.h"
@@ -99,6 +100,7 @@ void resetGameState(bool freshStore) {
     ZombieAttackManager::reset();
     ZombieMobManager::reset();
     ResultsMenu::reset();
+    QuenloBody::reset();
     EndMenu::reset();
     ZombieAttackMenu::reset();
     PlotCure::reset();
