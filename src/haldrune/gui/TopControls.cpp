@@ -136,15 +136,13 @@ void TopControls::update() {
     };
     caption(buttonQuenlos,
             std::to_string(roster->numLivingQuenlos()) + "/" + std::to_string(fort->numHouses()));
-    int change = fort->foodChangePerTurn();
-    caption(buttonFood,
-            std::to_string(fort->numFood()) + "(" + (change >= 0 ? "+" : "") + std::to_string(change) + ")");
+    caption(buttonFood, foodText(fort->numFood(), fort->foodChangePerTurn()));
     bool hideMorale = DayManager::hideMorale();
     gate(buttonMorale, hideMorale);
     if (!hideMorale) caption(buttonMorale, std::to_string(fort->morale()) + "%");
     bool hideDanger = DayManager::hideDanger();
     gate(buttonDanger, hideDanger);
-    if (!hideDanger) caption(buttonDanger, Utils::roundNumber(FortUtils::attackDanger()) + "%");
+    if (!hideDanger) caption(buttonDanger, dangerText(FortUtils::attackDanger()));
     bool hideSquares = DayManager::hideSquares();
     gate(buttonSquares, hideSquares);
     if (!hideSquares)
@@ -173,6 +171,14 @@ void TopControls::statsPanelClicked(const std::string&) {
 void TopControls::overlayClicked() {
     showingOverlay = !showingOverlay;
     if (Context::map) Context::map->refreshAllDataOverlays();
+}
+
+std::string TopControls::foodText(int food, int change) {
+    return std::to_string(food) + "(" + (change >= 0 ? "+" : "") + std::to_string(change) + ")";
+}
+
+std::string TopControls::dangerText(double danger) {
+    return Utils::roundNumber(danger) + "%";
 }
 
 int TopControls::framesPerSecond(int frames, int64_t millis) {

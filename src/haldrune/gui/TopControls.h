@@ -39,6 +39,10 @@ public:
     static bool foodDanger();
     static bool moraleDanger();
 
+    // The food figure, "23(+2)": a balance of zero reads (+0).
+    static std::string foodText(int food, int change);
+    // The danger figure, rounded with halves upward: "13%".
+    static std::string dangerText(double danger);
     // The frames per second of a sample of frames over that many milliseconds.
     static int framesPerSecond(int frames, int64_t millis);
 
