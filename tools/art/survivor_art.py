@@ -321,7 +321,7 @@ def outfit(job, female):
     if job == "soldier":
         return t("#5a6b3a") + '<circle cx="-30" cy="30" r="7" fill="#46552c"/><circle cx="24" cy="40" r="8" fill="#3f4d28"/><circle cx="-6" cy="44" r="6" fill="#6e7f48"/><rect x="-24" y="16" width="48" height="40" rx="4" fill="#46552c" opacity="0.8"/>'
     if job == "scavenger":
-        return t("#7a5230") + '<path d="M-30 8c-6-14 6-22 30-22s36 8 30 22" stroke="#5e3e22" stroke-width="8" fill="none"/><path d="M0 14v46" stroke="#5e3e22" stroke-width="3"/><rect x="-30" y="34" width="14" height="10" fill="#5e3e22"/>'
+        return t("#7a5230") + '<path d="M-36 16c0-10 14-14 36-14s36 4 36 14" stroke="#5e3e22" stroke-width="8" fill="none"/><path d="M0 14v46" stroke="#5e3e22" stroke-width="3"/><rect x="-30" y="34" width="14" height="10" fill="#5e3e22"/>'
     if job == "builder":
         return t("#6b7580") + '<path d="M-40 60l6-48 20-4 14 20 14-20 20 4 6 48z" fill="#f39c12"/><path d="M-36 40h72M-38 50h76" stroke="#e8e4dc" stroke-width="4"/>'
     if job == "scientist":
