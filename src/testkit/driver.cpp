@@ -256,7 +256,7 @@ std::string Driver::help() const {
     std::string s;
     for (auto& [name, e] : commands_)
         s += "  " + e.usage + "\n";
-    return s;
+    return s + "  try COMMAND   (runs COMMAND and goes on when it fails)\n";
 }
 
 }  // namespace testkit

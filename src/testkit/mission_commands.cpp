@@ -119,8 +119,10 @@ std::vector<MissionPtr> candidates(const MapSquarePtr& sq) {
 std::string crewText(const Mission& m) {
     std::string s = "[";
     auto crew = m.quenlosClone();
-    for (size_t i = 0; i < crew.size(); ++i)
-        s += (i ? " " : "") + std::to_string(crew[i]->quenloId);
+    for (size_t i = 0; i < crew.size(); ++i) {
+        if (i) s += ' ';
+        s += std::to_string(crew[i]->quenloId);
+    }
     return s + "]";
 }
 
@@ -283,7 +285,7 @@ std::string reportJson(size_t index, const ResultPtr& r) {
 size_t nextQuestion(size_t from = 0) {
     auto& results = ResultsMenu::results();
     for (size_t i = from; i < results.size(); ++i)
-        if (std::dynamic_pointer_cast<ResultWithOptions>(results[i])) return i;
+        if (ResultsMenu::isOpenQuestion(results[i])) return i;
     return std::string::npos;
 }
 

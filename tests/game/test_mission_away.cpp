@@ -124,7 +124,9 @@ TEST_F(MissionAwayTest, DangerDecidesTheOneCasualty) {
     EXPECT_TRUE(e->dead() || e->isInjured());
     EXPECT_EQ(alone->result->title(), "Mission failed");
     EXPECT_FALSE(lonely->isScouted());
-    if (e->dead()) EXPECT_TRUE(e->howDied && e->howDied->find("Killed while testing") != std::string::npos);
+    if (e->dead()) {
+        EXPECT_TRUE(e->howDied && e->howDied->find("Killed while testing") != std::string::npos);
+    }
 }
 
 TEST_F(MissionAwayTest, TheCityHallAndTheHeliportAreAnnouncedOnce) {
@@ -215,7 +217,9 @@ TEST_F(MissionAwayTest, InjuryTextsComeFromOneCaseWithItsPool) {
         m->doInjuryResult();
         EXPECT_EQ(m->result->possibleText.size(), c.pool);
         EXPECT_EQ(!m->result->lostEquipment.empty(), c.itemLost);
-        if (c.itemLost) EXPECT_FALSE(Utils::vectorContains(fort().equipment, item));
+        if (c.itemLost) {
+            EXPECT_FALSE(Utils::vectorContains(fort().equipment, item));
+        }
     }
 }
 

@@ -158,7 +158,9 @@ TEST_F(MissionTest, FinishReportsOnlyWithTextAndAlwaysCounts) {
         EXPECT_EQ(q->numMissions, 1);
         EXPECT_EQ(fort().getScore(Fort::SCORE_MISSIONS_COMPLETED), before + 1);
         EXPECT_EQ(ResultsMenu::results().size(), c.queued ? 1u : 0u);
-        if (c.queued) EXPECT_EQ(ResultsMenu::results()[0]->title(), "Test Done");
+        if (c.queued) {
+            EXPECT_EQ(ResultsMenu::results()[0]->title(), "Test Done");
+        }
         EXPECT_EQ(Utils::vectorContains(fort().missions, std::static_pointer_cast<Mission>(m)),
                   c.staysListed);
         EXPECT_EQ(m->numQuenlos(), c.staysListed ? 1 : 0);

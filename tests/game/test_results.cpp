@@ -40,7 +40,9 @@ TEST_F(ResultTest, ConstructionDrawsTheMentionedOnlyAmongSeveralWhoCanBeHurt) {
                                                    c.involved);
                   }),
                   c.draws);
-        if (c.given) EXPECT_EQ(r->mentionedQuenlo(), c.given);
+        if (c.given) {
+            EXPECT_EQ(r->mentionedQuenlo(), c.given);
+        }
     }
 
     // The text: one draw for two candidates or more on the first read, none after.

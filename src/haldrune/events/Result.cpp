@@ -1,5 +1,6 @@
 #include "haldrune/events/Result.h"
 
+#include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/fort/Fort.h"
@@ -7,8 +8,23 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/game/TextManager.h"
+#include "platform/display/text_field.h"
 
 namespace haldrune {
+
+namespace {
+
+// The red-text markup takes no room on the page.
+std::string withoutRedMarkup(std::string text) {
+    const std::string red = TextManager::redText("");
+    const std::string open = red.substr(0, red.find('>') + 1), close = "</font>";
+    for (const std::string& tag : {open, close})
+        for (auto at = text.find(tag); at != std::string::npos; at = text.find(tag))
+            text.erase(at, tag.size());
+    return text;
+}
+
+}  // namespace
 
 Result::Result(std::string type, const std::optional<std::string>& title, const MapSquarePtr& square,
                const std::optional<std::string>& text, const QuenloPtr& mentioned,
@@ -51,6 +67,11 @@ std::optional<std::string> Result::text() {
 void Result::addText(const std::string& text, const QuenloPtr& about) {
     const QuenloPtr& who = about ? about : mentionedQuenlo_;
     possibleText.push_back(TextManager::filterText(text, who, plural(), killedQuenlos, squares));
+    if (Config::DEBUG_MODE) {
+        size_t length = platform::utf8Length(withoutRedMarkup(possibleText.back()));
+        if (length > 200)
+            Utils::log("LONG result text (" + std::to_string(length) + "): " + possibleText.back());
+    }
 }
 
 void Result::setSquare(const MapSquarePtr& square) {

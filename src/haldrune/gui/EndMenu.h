@@ -7,6 +7,9 @@
 
 namespace haldrune {
 
+// The ending pictures, won or lost.
+// Placeholder, not finished: the endings are still to be built; only the flag that one shows,
+// the ending's story flag and the autosave of a won ending exist.
 class EndMenu : public Menu {
 public:
     using Menu::Menu;

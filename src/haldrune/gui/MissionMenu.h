@@ -4,6 +4,8 @@
 
 namespace haldrune {
 
+// Mission planning: the team, its items and the odds.
+// Placeholder, not finished: the planning screen is still to be built.
 class MissionMenu : public Menu {
 public:
     using Menu::Menu;

@@ -181,6 +181,7 @@ void ResultsMenu::build() {
 void ResultsMenu::clearResults() {
     results_.clear();
     answered_.clear();
+    modelShowing_ = false;
     if (auto s = screen()) {
         s->result_.reset();
         s->currentResultId_ = -1;
@@ -211,17 +212,20 @@ void ResultsMenu::addResult(const ResultPtr& result, bool addToEndAndShow) {
 }
 
 void ResultsMenu::showResults() {
-    if (auto s = screen()) s->show();
+    if (auto s = screen())
+        s->show();
+    else if (!EndMenu::showingEnd)
+        modelShowing_ = true;
 }
 
 bool ResultsMenu::pagesShowing() {
     auto s = screen();
-    return s && s->showing();
+    return s ? s->showing() : modelShowing_;
 }
 
 ResultPtr ResultsMenu::result() {
-    auto s = screen();
-    return s ? s->result_ : nullptr;
+    if (auto s = screen()) return s->result_;
+    return modelShowing_ && !results_.empty() ? results_.front() : nullptr;
 }
 
 bool ResultsMenu::isOpenQuestion(const ResultPtr& result) {

@@ -81,6 +81,8 @@ private:
 
     static inline std::vector<ResultPtr> results_;
     static inline std::set<ResultPtr> answered_;
+    // Without the interface (the model's tests) the pages are only a flag.
+    static inline bool modelShowing_ = false;
 
     ResultPtr result_;
     int currentResultId_ = -1;

@@ -7,6 +7,9 @@
 
 namespace haldrune {
 
+// The panel of a square of the map.
+// Placeholder, not finished: only which square it shows, and its highlight, are done; the panel itself is
+// still to be built.
 class SquareMenu : public Menu {
 public:
     using Menu::Menu;

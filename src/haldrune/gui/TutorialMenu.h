@@ -10,6 +10,8 @@
 
 namespace haldrune {
 
+// The tutorial's messages.
+// Placeholder, not finished: the titles and the seen list are done; the message panel is still to be built.
 class TutorialMenu : public Menu {
 public:
     using Menu::Menu;

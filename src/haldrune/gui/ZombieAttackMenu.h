@@ -4,6 +4,9 @@
 
 namespace haldrune {
 
+// The night attack scene.
+// Placeholder, not finished: the scene is still to be built; only the flag that it plays exists,
+// and showing it goes straight on to the results pages.
 class ZombieAttackMenu : public Menu {
 public:
     using Menu::Menu;

@@ -4,6 +4,8 @@
 
 namespace haldrune {
 
+// The saved games, from the title screen.
+// Placeholder, not finished: the screen is still to be built.
 class LoadMenu : public Menu {
 public:
     explicit LoadMenu(std::shared_ptr<platform::Container> gfx) : Menu(std::move(gfx), true) {}

@@ -4,6 +4,8 @@
 
 namespace haldrune {
 
+// The roster of survivors.
+// Placeholder, not finished: the screen is still to be built.
 class QuenlosMenu : public Menu {
 public:
     using Menu::Menu;
