@@ -68,7 +68,8 @@ struct Scene {
         for (int i = 0; i < 150; ++i) {
             auto s = std::make_shared<Shape>();
             s->setSource(sources[i % sources.size()]);
-            s->setPosition(20 + (i % 15) * 66.5, 20 + (i / 15) * 56.25);
+            const int column = i % 15, row = i / 15;
+            s->setPosition(20 + column * 66.5, 20 + row * 56.25);
             if (i % 3 == 0) s->setScale(i % 2 ? 0.75 : 1.25);
             root->addChild(s);
         }
@@ -85,7 +86,8 @@ struct Scene {
             t->setMultiline(true);
             t->setHtmlText("Day " + std::to_string(i + 1) + ": <b>" + std::to_string(12 * i) +
                            "</b> survivors hold the fort near the river");
-            t->setPosition(10 + (i % 5) * 200, 30 + (i / 5) * 140);
+            const int column = i % 5, row = i / 5;
+            t->setPosition(10 + column * 200, 30 + row * 140);
             root->addChild(t);
         }
     }

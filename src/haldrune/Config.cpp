@@ -2,6 +2,7 @@
 
 #include "platform/display/container.h"
 #include "platform/display/text_field.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -35,5 +36,9 @@ void Config::reset() {
     SHOW_LOG = HIDE_MAP_EXTRAS = HIDE_MAP = DISABLE_AUTOSAVE_ON_EXIT = false;
     DISABLE_ANALYTICS_LOGGING = true;
 }
+
+namespace {
+const platform::ResetRegistrar registered("Config", &Config::reset);
+}  // namespace
 
 }  // namespace haldrune

@@ -16,6 +16,7 @@
 #include "haldrune/gui/Gui.h"
 #include "platform/services/device.h"
 #include "platform/services/lifecycle.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
 
 namespace haldrune {
@@ -219,10 +220,15 @@ void ConfigDevice::reset() {
     if (auto* rt = platform::Runtime::tryCurrent(); rt && g_keyListener)
         rt->stage()->removeEventListener(g_keyListener);
     g_keyListener = 0;
+    g_root.reset();
     device = operatingSystem = operatingSystemVersion = "unknown";
     isWindows = false;
     deviceSize = {};
     quitApplication = nullptr;
 }
+
+namespace {
+const platform::ResetRegistrar registered("ConfigDevice", &ConfigDevice::reset);
+}  // namespace
 
 }  // namespace haldrune

@@ -16,7 +16,9 @@
 #include "platform/display/simple_button.h"
 #include "platform/display/text_field.h"
 #include "platform/services/random.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
+#include "platform/services/text_util.h"
 #include "platform/services/url_opener.h"
 
 namespace haldrune {
@@ -253,16 +255,13 @@ void Utils::reset() {
     lastReportedMb = 0;
 }
 
+namespace {
+const platform::ResetRegistrar registered("Utils", &Utils::reset);
+}  // namespace
+
 // ---- text ------------------------------------------------------------------------------------
 
 namespace {
-char upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 std::string replaceEvery(const std::string& text, const std::string& find, const std::string& repl) {
     if (find.empty()) return text;
     std::string out;
@@ -287,9 +286,9 @@ std::string Utils::replaceAll(const std::string& text, const std::string& find,
         std::string capFind = find;
         size_t n = capFind[0] == '[' ? 2 : 1;
         for (size_t i = 0; i < n && i < capFind.size(); ++i)
-            capFind[i] = upper(capFind[i]);
+            capFind[i] = platform::toUpper(capFind[i]);
         std::string capRepl = replacement;
-        if (!capRepl.empty()) capRepl[0] = upper(capRepl[0]);
+        if (!capRepl.empty()) capRepl[0] = platform::toUpper(capRepl[0]);
         r = replaceEvery(r, capFind, capRepl);
     }
     return r;
@@ -310,7 +309,7 @@ std::string Utils::capitalize(const std::string& text, bool eachWord) {
             start = true;
             continue;
         }
-        c = start ? upper(c) : lower(c);
+        c = start ? platform::toUpper(c) : platform::toLower(c);
         start = false;
     }
     return out;
@@ -333,10 +332,7 @@ std::string Utils::deNull(const std::optional<std::string>& text) {
 
 std::optional<std::string> Utils::reNull(const std::optional<std::string>& text) {
     if (isEmpty(text)) return std::nullopt;
-    std::string l;
-    for (char c : *text)
-        l += lower(c);
-    if (l == "null") return std::nullopt;
+    if (platform::equalsNoCase(*text, "null")) return std::nullopt;
     return text;
 }
 

@@ -26,6 +26,7 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
+#include "platform/services/text_util.h"
 #include "testkit/driver.h"
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
@@ -36,11 +37,6 @@ namespace testkit {
 using haldrune::DifficultyManager;
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 // The table as DifficultyManager holds it after init, one field a line.
 std::string difficultyJson() {
@@ -98,7 +94,7 @@ bool parseKeyValues(const std::string& text, std::map<std::string, std::string>&
             error = "expected KEY=VALUE at \"" + text.substr(i) + "\"";
             return false;
         }
-        std::string key = lowerCase(text.substr(i, eq - i));
+        std::string key = platform::toLower(text.substr(i, eq - i));
         i = eq + 1;
         std::string value;
         if (i < text.size() && text[i] == '"') {
@@ -229,14 +225,14 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
             return false;
         }
     }
-    std::string wanted = lowerCase(get("difficulty", "Pretty Easy"));
+    std::string wanted = get("difficulty", "Pretty Easy");
     const auto& all = DifficultyManager::DIFFICULTIES;
-    auto d =
-        std::find_if(all.begin(), all.end(), [&](const std::string& x) { return lowerCase(x) == wanted; });
-    std::string size = lowerCase(get("size", "typical"));
-    std::string season = lowerCase(get("season", "spring"));
-    std::string item = lowerCase(get("item", "pistol"));
-    std::string gender = lowerCase(get("gender", "male"));
+    auto d = std::find_if(all.begin(), all.end(),
+                          [&](const std::string& x) { return platform::equalsNoCase(x, wanted); });
+    std::string size = platform::toLower(get("size", "typical"));
+    std::string season = platform::toLower(get("season", "spring"));
+    std::string item = platform::toLower(get("item", "pistol"));
+    std::string gender = platform::toLower(get("gender", "male"));
     if (d == all.end() || !Utils::vectorContains(Map::MAPSIZES, size) ||
         (season != "spring" && season != "winter") || !Utils::vectorContains(STARTING_ITEMS, item) ||
         (gender != "male" && gender != "female")) {
@@ -302,15 +298,15 @@ void registerGameCommands(Driver& driver) {
             std::string wanted;
             for (size_t i = 0; i + 1 < a.size(); ++i) {
                 if (i) wanted += ' ';
-                wanted += lowerCase(a[i]);
+                wanted += a[i];
             }
             if (wanted.size() >= 2 && wanted.front() == '"' && wanted.back() == '"')
                 wanted = wanted.substr(1, wanted.size() - 2);
             const auto& all = DifficultyManager::DIFFICULTIES;
             auto d = std::find_if(all.begin(), all.end(),
-                                  [&](const std::string& x) { return lowerCase(x) == wanted; });
+                                  [&](const std::string& x) { return platform::equalsNoCase(x, wanted); });
             const auto& sizes = DifficultyManager::MAPSIZES;
-            const std::string size = lowerCase(a.back());
+            const std::string size = platform::toLower(a.back());
             if (d == all.end() || std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
                 out << "error: the difficulty is one of Pretty Easy, Kind of Tough, Challenging, Seriously "
                        "Hard, "

@@ -5,42 +5,16 @@
 #include <filesystem>
 #include <sstream>
 
-#include "haldrune/Config.h"
-#include "haldrune/ConfigDevice.h"
-#include "haldrune/Utils.h"
 #include "haldrune/desktop/Main.h"
-#include "haldrune/events/DayManager.h"
-#include "haldrune/events/MoraleManager.h"
-#include "haldrune/events/ZombieAttackManager.h"
-#include "haldrune/events/ZombieManager.h"
-#include "haldrune/events/ZombieMobManager.h"
-#include "haldrune/events/plot/PlotCure.h"
-#include "haldrune/fort/FoodManager.h"
-#include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
-#include "haldrune/game/DifficultyManager.h"
-#include "haldrune/game/GameCenterManager.h"
-#include "haldrune/game/LogManager.h"
-#include "haldrune/game/Player.h"
-#include "haldrune/game/SaveManager.h"
-#include "haldrune/game/sound/MusicPlayer.h"
-#include "haldrune/game/sound/SoundPlayer.h"
-#include "haldrune/gui/EndMenu.h"
-#include "haldrune/gui/ResultsMenu.h"
-#include "haldrune/gui/ZombieAttackMenu.h"
-#include "haldrune/gui/main/GuiMain.h"
-#include "haldrune/gui/quenlos/QuenloBody.h"
-#include "haldrune/map/MapSquareGraphics.h"
 #include "platform/display/clip.h"
-#include "platform/display/dispatch.h"
 #include "platform/display/simple_button.h"
 #include "platform/display/text_field.h"
 #include "platform/render/renderer.h"
 #include "platform/services/device.h"
-#include "platform/services/lifecycle.h"
 #include "platform/services/local_store.h"
 #include "platform/services/null_audio.h"
-#include "platform/services/random.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/sound.h"
 
 namespace testkit {
@@ -72,49 +46,25 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// After LocalStore's own reset: every test starts with no saves.
+const ResetRegistrar registered(
+    "TestDataFolder",
+    [] {
+        static TestDataFolder dataFolder;
+        LocalStore::setDataDirectory(dataFolder.fresh());
+    },
+    ResetOrder::Setup);
 }  // namespace
 
 void resetGameState(bool freshStore) {
-    using namespace haldrune;
-    Context::reset();
-    FoodManager::reset();
-    GuiMain::reset();
-    ConfigDevice::reset();
-    Utils::reset();
-    Config::reset();
-    Player::reset();
-    SaveManager::reset();
-    DifficultyManager::reset();
-    Fort::reset();
-    MapSquareGraphics::reset();
-    LogManager::reset();
-    GameCenterManager::reset();
-    MusicPlayer::reset();
-    SoundPlayer::reset();
-    Lifecycle::reset();
-    Sound::reset();
-    Random::reset();
-    DayManager::reset();
-    MoraleManager::reset();
-    ZombieManager::reset();
-    ZombieAttackManager::reset();
-    ZombieMobManager::reset();
-    ResultsMenu::reset();
-    QuenloBody::reset();
-    EndMenu::reset();
-    ZombieAttackMenu::reset();
-    PlotCure::reset();
-    static TestDataFolder dataFolder;
-    if (freshStore) {
-        LocalStore::reset();
-        LocalStore::setDataDirectory(dataFolder.fresh());
-    }
-    setErrorHook(nullptr);
+    const auto saves = LocalStore::dataDirectory();
+    haldrune::Context::reset();
+    if (!freshStore) LocalStore::setDataDirectory(saves);
 }
 
 Harness::Harness(const Options& o) {
-    resetGameState();
-    Device::reset();
+    ResetRegistry::resetAll(ResetScope::Test);
     Device::setScreenSize(o.width, o.height);
     Device::setDpi(o.dpi);
     runtime_ = std::make_unique<Runtime>();
@@ -124,7 +74,7 @@ Harness::Harness(const Options& o) {
 Harness::~Harness() {
     // The game's statics hold display objects of this runtime.
     root_.reset();
-    resetGameState();
+    ResetRegistry::resetAll(ResetScope::Test);
     runtime_.reset();
 }
 

@@ -15,9 +15,11 @@ namespace testkit {
 // Runs the program headless: one runtime with its stage at a chosen device
 // size, stepped and clocked by the caller. Objects are found by a path of
 // child names from the stage, separated by '.'.
-// Puts every static of the game and the platform back to its first state.
-// With freshStore the local stores move to a new empty folder; without it
-// they keep what the game saved, as across two runs of the program.
+// Puts every static of the game and the platform back to its first state
+// (the reset registry's Game scope; a Harness also runs its Test scope when
+// it starts and ends). With freshStore the local stores move to a new empty
+// folder; without it they keep what the game saved, as across two runs of
+// the program.
 void resetGameState(bool freshStore = true);
 
 class Harness {

@@ -66,7 +66,9 @@ TEST_F(DriverMissions, PlanStartCancelAndEndTheDay) {
     auto listed = run("missions 5,6");
     ASSERT_TRUE(listed.ok);
     EXPECT_NE(listed.text.find("1. MissionAwayScout"), std::string::npos) << listed.text;
-    EXPECT_NE(listed.text.find("6. MissionAwayHunt"), std::string::npos) << listed.text;
+    EXPECT_NE(listed.text.find("5. MissionAwayFortify"), std::string::npos) << listed.text;
+    // Hunting is offered on fields and parks only.
+    EXPECT_EQ(listed.text.find("MissionAwayHunt"), std::string::npos) << listed.text;
 
     // Rioting greys every button with its reason.
     Context::fort->rioting = true;

@@ -24,8 +24,14 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
+#include "haldrune/mission/MissionInstant.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
+
+namespace {
+const platform::ResetRegistrar registered("DayManager", &DayManager::reset);
+}  // namespace
 
 namespace {
 
@@ -52,6 +58,9 @@ void DayManager::advanceDay() {
         Utils::log("There is no fort, we must be starting a new game.");
         return;
     }
+    // A tower action still waiting for its target is dropped with its
+    // markers and notice before anything is saved or moves.
+    MissionInstant::cancelPendingActions();
     SaveManager::autosave();
 
     auto& fort = Context::fort;

@@ -17,14 +17,15 @@ public:
     // The daily quota of zombies that move and of zombies that appear.
     static int numActiveZombies();
     // The square the zombies on `from` step onto on their way to `target`, or
-    // none. The horde ignores safety and the cap.
+    // none. The horde ignores safety and the cap; ordinary zombies pass over
+    // full squares toward the next one.
     static MapSquarePtr getToSquare(const MapSquarePtr& from, const MapSquarePtr& target, bool mob = false);
 
-    static void reset() {}
-
-private:
+    // The two steps of the phase between the attack and the horde.
     static void moveRegularZombies();
     static void spawnRegularZombies();
+
+    static void reset() {}
 };
 
 }  // namespace haldrune

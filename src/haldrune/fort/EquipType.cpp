@@ -6,6 +6,7 @@
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Quenlo.h"
 #include "haldrune/map/MapSquareType.h"
+#include "platform/services/text_util.h"
 
 namespace haldrune {
 
@@ -30,13 +31,6 @@ const EquipType::Kinds DOG{.dog = true};
 const EquipType::Kinds TOOL{.tool = true};
 const EquipType::Kinds WEAPON_TOOL{.weapon = true, .tool = true};
 const EquipType::Kinds IMMORTAL{.immortal = true};
-
-std::string lowerCase(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 }  // namespace
 
@@ -114,9 +108,10 @@ EquipType::EquipType(std::string typeName, double baseRarity, std::string identi
       kinds_(kinds) {}
 
 EquipTypePtr EquipType::getTypeByName(const std::string& name) {
-    std::string wanted = lowerCase(name);
+    std::string wanted = platform::toLower(name);
     for (auto& t : TYPES)
-        if (lowerCase(t->typeName) == wanted || lowerCase(t->shortName()) == wanted) return t;
+        if (platform::equalsNoCase(t->typeName, wanted) || platform::equalsNoCase(t->shortName(), wanted))
+            return t;
     Utils::logError("unknown type name: " + wanted + ", returning pistol.");
     return PISTOL;
 }

@@ -10,10 +10,13 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/ResultsMenu.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
 namespace {
+
+const platform::ResetRegistrar registered("FoodManager", &FoodManager::reset);
 
 void addDeathTexts(Result& report) {
     report.addText("I'm trembling with hunger as I write this. [CasualName] wasted away overnight.");

@@ -18,6 +18,7 @@
 #include "haldrune/mission/MissionPostFarm.h"
 #include "haldrune/mission/MissionRecovery.h"
 #include "haldrune/mission/MissionTech.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -37,6 +38,10 @@ void Fort::reset() {
     isEndOfWinter = false;
     isFirstDayOfSpring = false;
 }
+
+namespace {
+const platform::ResetRegistrar registered("Fort", &Fort::reset);
+}  // namespace
 
 // ---- stored values -------------------------------------------------------------------------------
 

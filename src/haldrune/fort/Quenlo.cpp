@@ -17,6 +17,7 @@
 #include "haldrune/mission/Mission.h"
 #include "haldrune/mission/MissionPostGuard.h"
 #include "haldrune/mission/MissionRecovery.h"
+#include "platform/services/text_util.h"
 
 namespace haldrune {
 
@@ -55,10 +56,7 @@ std::string withoutQuotes(const std::string& s) {
 std::optional<std::string> quotedPiece(const std::string& piece) {
     std::string t = Utils::trimSpaces(piece);
     if (t.empty()) return std::nullopt;
-    std::string lower;
-    for (char c : t)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "null") return std::nullopt;
+    if (platform::equalsNoCase(t, "null")) return std::nullopt;
     return t;
 }
 
@@ -420,9 +418,7 @@ MissionPtr Quenlo::mission() const {
         for (auto& q : m->quenlosClone())
             if (q.get() == this) inCrew = true;
         if (!inCrew) continue;
-        if (!found) {
-            found = m;
-        } else if (found->finished && !m->finished) {
+        if (!found || (found->finished && !m->finished)) {
             found = m;
         } else if (!found->finished && !m->finished) {
             // Not toString(): it reads the mission again.

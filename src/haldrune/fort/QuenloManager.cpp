@@ -21,16 +21,11 @@
 #include "haldrune/mission/MissionRecovery.h"
 #include "haldrune/mission/MissionTech.h"
 #include "platform/display/text_field.h"
+#include "platform/services/text_util.h"
 
 namespace haldrune {
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Whether any non-empty part of the new name is a name part of someone on
 // the roster, dead ones included.
@@ -149,7 +144,7 @@ QuenloPtr QuenloManager::createAndAddQuenlo(const std::optional<std::string>& sk
     int value = valueGiven == -1 ? DifficultyManager::pickFoundQuenloSkillValue() : valueGiven;
     bool isMale = maleGiven ? *maleGiven : Utils::getRandChance(2, 3);
     std::string name = nameGiven ? *nameGiven : getRandomName(skill, isMale);
-    std::string outfit = lowerCase(Quenlo::getJobName(skill));
+    std::string outfit = platform::toLower(Quenlo::getJobName(skill));
     std::string accessory =
         Utils::pickRandom(isMale ? Quenlo::ACCESSORIES_MALE : Quenlo::ACCESSORIES_FEMALE).value_or("none");
 

@@ -18,6 +18,7 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapCreator.h"
 #include "haldrune/map/MapSquareGraphics.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
 
 #include <stdexcept>
@@ -93,10 +94,19 @@ void Context::removeStageEventListener(platform::ListenerId id) {
 }
 
 void Context::reset() {
-    gui.reset();
-    map.reset();
-    fort.reset();
-    quenloManager.reset();
+    platform::ResetRegistry::resetAll(platform::ResetScope::Game);
 }
+
+namespace {
+const platform::ResetRegistrar registered(
+    "Context",
+    [] {
+        Context::gui.reset();
+        Context::map.reset();
+        Context::fort.reset();
+        Context::quenloManager.reset();
+    },
+    platform::ResetOrder::Roots);
+}  // namespace
 
 }  // namespace haldrune

@@ -39,7 +39,8 @@ public:
                                                       bool useCapture = false);
     static void removeStageEventListener(platform::ListenerId id);
 
-    // Drops everything (tests).
+    // Puts every static of the game and the platform back to its first state:
+    // drops the game, its screens and its roster first (tests).
     static void reset();
 };
 

@@ -10,6 +10,8 @@
 #include "haldrune/fort/Quenlo.h"
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
+#include "platform/services/reset_registry.h"
+#include "platform/services/text_util.h"
 
 namespace haldrune {
 
@@ -63,12 +65,6 @@ constexpr int LATEGAME_START_DAY = 65;
 int indexIn(const std::vector<std::string>& list, const std::string& text) {
     auto it = std::find(list.begin(), list.end(), text);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 int rounded(double x) {
@@ -133,18 +129,18 @@ std::string DifficultyManager::parseDifficulty(const std::optional<std::string>&
         Utils::logError("null targetDifficulty, returning normal.");
         return MODE_NORMAL;
     }
-    const std::string wanted = lowerCase(Utils::trimSpaces(*text));
+    const std::string wanted = platform::toLower(Utils::trimSpaces(*text));
     for (const auto& d : DIFFICULTIES)
-        if (lowerCase(d) == wanted) return d;
+        if (platform::equalsNoCase(d, wanted)) return d;
     Utils::logError("unknown difficulty: " + wanted + ", returning normal.");
     return MODE_NORMAL;
 }
 
 std::string DifficultyManager::getNextDifficulty(const std::optional<std::string>& text) {
-    const int rank = rankOf(parseDifficulty(text));
+    const int next = rankOf(parseDifficulty(text)) + 1;
     // Past the hardest it wraps to the second, not the easiest.
-    if (rank + 1 >= static_cast<int>(DIFFICULTIES.size())) return MODE_NORMAL;
-    return DIFFICULTIES[static_cast<size_t>(rank + 1)];
+    if (next >= static_cast<int>(DIFFICULTIES.size())) return MODE_NORMAL;
+    return DIFFICULTIES[static_cast<size_t>(next)];
 }
 
 std::string DifficultyManager::pickFoundQuenloSkill() {
@@ -175,6 +171,10 @@ void DifficultyManager::reset() {
     numStartingSquareQuenlos = numStartingSquareFood = numStartingSquareZombies = 0;
     difficultyAndSize.clear();
 }
+
+namespace {
+const platform::ResetRegistrar registered("DifficultyManager", &DifficultyManager::reset);
+}  // namespace
 
 // ---- what the game in progress decides ------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "haldrune/game/Player.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/NoticeMenu.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -183,5 +184,9 @@ void GameCenterManager::reset() {
     g_interface.reset();
     gameCenterClass = nullptr;
 }
+
+namespace {
+const platform::ResetRegistrar registered("GameCenterManager", &GameCenterManager::reset);
+}  // namespace
 
 }  // namespace haldrune

@@ -13,6 +13,7 @@
 #include "platform/display/text_field.h"
 #include "platform/services/device.h"
 #include "platform/services/http_client.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/xml_util.h"
 
 // The identifiers come from the build; none is built in.
@@ -34,11 +35,11 @@ std::string LogManager::apiKey = HALDRUNE_ANALYTICS_API_KEY;
 
 namespace {
 
-void postWithHttp(const std::string& url, platform::FormFields fields) {
+void postWithHttp(const std::string& url, const platform::FormFields& fields) {
     platform::HttpClient::post(
-        url, std::move(fields),
-        [](int, std::string body) { Utils::log("Got result from Error logger:\n" + body); },
-        [](std::string reason) { Utils::logError("Couldn't send the error report: " + reason); });
+        url, fields,
+        [](int, const std::string& body) { Utils::log("Got result from Error logger:\n" + body); },
+        [](const std::string& reason) { Utils::logError("Couldn't send the error report: " + reason); });
 }
 
 struct State {
@@ -192,5 +193,9 @@ void LogManager::reset() {
     gameGuid = HALDRUNE_ANALYTICS_GAME_GUID;
     apiKey = HALDRUNE_ANALYTICS_API_KEY;
 }
+
+namespace {
+const platform::ResetRegistrar registered("LogManager", &LogManager::reset);
+}  // namespace
 
 }  // namespace haldrune

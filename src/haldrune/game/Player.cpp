@@ -14,6 +14,7 @@
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/gui/TutorialMenu.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -251,5 +252,9 @@ void Player::loadComplete() {
 void Player::reset() {
     profile() = Profile{};
 }
+
+namespace {
+const platform::ResetRegistrar registered("Player", &Player::reset);
+}  // namespace
 
 }  // namespace haldrune

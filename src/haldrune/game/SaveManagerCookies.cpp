@@ -5,6 +5,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/NoticeMenu.h"
 #include "platform/services/local_store.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/xml_util.h"
 #include "platform/services/zlib_util.h"
 
@@ -202,5 +203,9 @@ void SaveManagerCookies::saveLog(const std::string& text) {
 void SaveManagerCookies::reset() {
     g_saveErrors = 0;
 }
+
+namespace {
+const platform::ResetRegistrar registered("SaveManagerCookies", &SaveManagerCookies::reset);
+}  // namespace
 
 }  // namespace haldrune

@@ -11,6 +11,7 @@
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
+#include "platform/services/text_util.h"
 
 namespace haldrune {
 
@@ -122,10 +123,7 @@ std::string TextManager::filterText(const std::string& text, const QuenloPtr& qu
         t = Utils::replaceAll(t, "[formalName]", formal);
         t = Utils::replaceAll(t, "[FormalName]", formal);
         std::string job = Quenlo::getJobName(quenlo->highestSkill());
-        std::string lowerJob;
-        for (char c : job)
-            lowerJob += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        t = fill(t, "[job]", lowerJob);
+        t = fill(t, "[job]", platform::toLower(job));
     }
     bool male = !quenlo || quenlo->isMale;
     for (auto& f : GENDER)

@@ -4,8 +4,13 @@
 #include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/SaveManager.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
+
+namespace {
+const platform::ResetRegistrar registered("EndMenu", &EndMenu::reset);
+}  // namespace
 
 void EndMenu::winGame(const std::string& ending) {
     Utils::log("Winning the game", ending);

@@ -13,7 +13,7 @@ Menu::Menu(std::shared_ptr<platform::Container> gfx, bool isMainMenu)
 
 void Menu::build() {
     // Adopting the art needs shared ownership, so it waits for the set-up.
-    if (pendingGfx_) initGfx(std::move(pendingGfx_));
+    if (pendingGfx_) initGfx(pendingGfx_);
     pendingGfx_.reset();
     if (gfx_) {
         if (auto cancel = gfx_->getChildByName("cancelButton"))

@@ -35,6 +35,7 @@
 #include "haldrune/map/MapSquareType.h"
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -476,5 +477,9 @@ void ResultsMenu::pageSideEffects() {
             GameCenterManager::achieve(GameCenterManager::LITTLEST_HOBO_LEFT);
     }
 }
+
+namespace {
+const platform::ResetRegistrar registered("ResultsMenu", &ResultsMenu::reset);
+}  // namespace
 
 }  // namespace haldrune

@@ -92,8 +92,6 @@ void VanticButton::beforeListeners(Event& e) {
             if (clickNoise) SoundPlayer::playClick();
             break;
         case EventType::MouseUp:
-            setState(BUTTON_STATE_OVER);
-            break;
         case EventType::RollOver:
             setState(BUTTON_STATE_OVER);
             break;

@@ -14,19 +14,15 @@
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
+#include "platform/services/text_util.h"
 
 namespace haldrune {
 
 using platform::Point;
 
 namespace {
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 double manhattan(Point a, Point b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y);
 }
@@ -49,7 +45,7 @@ int Map::squaresWide() {
 std::string Map::getMapsize(const std::optional<std::string>& text) {
     if (!text) return MAPSIZE_10x10;
     for (auto& key : MAPSIZES)
-        if (lowerCase(key) == lowerCase(*text)) return key;
+        if (platform::equalsNoCase(key, *text)) return key;
     Utils::log("unknown size: " + *text + ", returning average.");
     return MAPSIZE_10x10;
 }
@@ -83,7 +79,7 @@ void Map::attachLayers() {
 // ---- the grid --------------------------------------------------------------------------------
 
 void Map::makeGrid() {
-    auto cells = static_cast<size_t>(squaresWide() + 2);
+    auto cells = static_cast<size_t>(squaresWide()) + 2;
     grid_.assign(cells, std::vector<MapSquarePtr>(cells));
 }
 
@@ -442,12 +438,29 @@ void Map::listenForFrames() {
         addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onFrame(); });
 }
 
+namespace {
+// One touch-up listener on the stage serves every map of the run.
+struct TouchUpListener {
+    std::weak_ptr<platform::DisplayObject> stage;
+    platform::ListenerId id = 0;
+};
+TouchUpListener& touchUpListener() {
+    static TouchUpListener l;
+    return l;
+}
+const platform::ResetRegistrar registered("Map", [] {
+    auto& l = touchUpListener();
+    if (auto stage = l.stage.lock()) stage->removeEventListener(l.id);
+    l = {};
+});
+}  // namespace
+
 void Map::listenForTouchUp() {
-    static std::weak_ptr<platform::DisplayObject> listeningStage;
+    auto& listening = touchUpListener();
     auto* rt = platform::Runtime::tryCurrent();
-    if (!rt || listeningStage.lock() == rt->stage()) return;
-    listeningStage = rt->stage();
-    Context::addStageEventListener(platform::EventType::MouseUp, [](platform::Event& e) {
+    if (!rt || listening.stage.lock() == rt->stage()) return;
+    listening.stage = rt->stage();
+    listening.id = Context::addStageEventListener(platform::EventType::MouseUp, [](platform::Event& e) {
         if (auto& map = Context::map; map && map->touchDown()) map->mouseUp(e);
     });
 }

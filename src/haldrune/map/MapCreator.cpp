@@ -59,6 +59,7 @@ void MapCreator::createRandomMap() {
     if (!Context::map) throw std::runtime_error("no map to generate the city into");
     Map& map = *Context::map;
     const int w = Map::squaresWide();
+    const int half = w / 2;  // whole squares
     const int cx = w / 2 + 1, cy = w / 2 + 1;
 
     place(map, MapSquareType::police, cx, cy);
@@ -71,7 +72,7 @@ void MapCreator::createRandomMap() {
         x = w - 1;
         y = Utils::getRandomInt(1, w);
     } else {
-        x = Utils::getRandomInt(w / 2 + 3, w - 1);
+        x = Utils::getRandomInt(half + 3, w - 1);
         y = pick({1, 2, w - 1, w});
     }
     place(map, MapSquareType::cityHall, x, y);
@@ -80,7 +81,7 @@ void MapCreator::createRandomMap() {
         x = 1;
         y = Utils::getRandomInt(1, w);
     } else {
-        x = Utils::getRandomInt(1, w / 2 - 1);
+        x = Utils::getRandomInt(1, half - 1);
         y = pick({1, 2, w - 1, w});
     }
     place(map, MapSquareType::bigGraveyard, x, y);
@@ -90,7 +91,7 @@ void MapCreator::createRandomMap() {
             x = 1;
             y = Utils::getRandomInt(2, w - 1);
         } else {
-            x = Utils::getRandomInt(1, w / 2 - 1);
+            x = Utils::getRandomInt(1, half - 1);
             y = pick({1, 2, w - 2, w - 1});
         }
     } while (taken(map, x, y) || taken(map, x, y + 1));

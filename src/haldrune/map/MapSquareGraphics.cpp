@@ -19,10 +19,10 @@
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
 #include "platform/services/random.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
-using platform::Bitmap;
 using platform::BitmapPtr;
 using platform::ColorTransform;
 using platform::Container;
@@ -468,6 +468,10 @@ void MapSquareGraphics::reset() {
     rasterCounter() = 0;
     missingArt().clear();
 }
+
+namespace {
+const platform::ResetRegistrar registered("MapSquareGraphics", &MapSquareGraphics::reset);
+}  // namespace
 
 int MapSquareGraphics::rasterisations() {
     return rasterCounter();

@@ -161,10 +161,10 @@ void MapSquareType::initSquare(MapSquare& square) const {
     square.numQuenlos = 0;
     square.setNumZombies(0);
     square.numEquipment = 0;
-    auto pick = [](std::vector<int> choices) { return Utils::pickRandom(choices).value_or(0); };
-    auto quenlos = [&](std::vector<int> c) { square.numQuenlos = pick(std::move(c)); };
-    auto food = [&](std::vector<int> c) { square.numFood = pick(std::move(c)); };
-    auto items = [&](std::vector<int> c) { square.numEquipment = pick(std::move(c)); };
+    auto pick = [](const std::vector<int>& choices) { return Utils::pickRandom(choices).value_or(0); };
+    auto quenlos = [&](const std::vector<int>& c) { square.numQuenlos = pick(c); };
+    auto food = [&](const std::vector<int>& c) { square.numFood = pick(c); };
+    auto items = [&](const std::vector<int>& c) { square.numEquipment = pick(c); };
     auto zombies = [&](int n) { square.setNumZombies(n); };
 
     if (isAnyOf({mall, mallDefenses})) {

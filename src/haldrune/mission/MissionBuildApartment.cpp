@@ -2,6 +2,11 @@
 
 namespace haldrune {
 
-MissionBuildApartment::MissionBuildApartment(MapSquarePtr square) : MissionBuild(std::move(square)) {}
+MissionBuildApartment::MissionBuildApartment(MapSquarePtr square) : MissionBuild(std::move(square)) {
+    describe("Build an Apartment", "Built Apartment", "building an apartment",
+             "Make more homes so more people can join our fort.");
+    type = MapSquareType::apartment;
+    needBuilders(2);
+}
 
 }  // namespace haldrune

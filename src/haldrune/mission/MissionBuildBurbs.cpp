@@ -2,6 +2,11 @@
 
 namespace haldrune {
 
-MissionBuildBurbs::MissionBuildBurbs(MapSquarePtr square) : MissionBuild(std::move(square)) {}
+MissionBuildBurbs::MissionBuildBurbs(MapSquarePtr square) : MissionBuild(std::move(square)) {
+    describe("Build Suburbs", "Built Suburbs", "building suburbs",
+             "Make more homes so more people can join our fort.");
+    type = MapSquareType::burbs;
+    needBuilders(0);
+}
 
 }  // namespace haldrune

@@ -8,6 +8,8 @@ namespace haldrune {
 class MissionBuildChurch : public MissionBuild {
 public:
     explicit MissionBuildChurch(MapSquarePtr square);
+    // Sets the story flag after the build.
+    void subclassFinish() override;
 };
 
 }  // namespace haldrune

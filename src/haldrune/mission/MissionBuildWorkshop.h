@@ -8,6 +8,8 @@ namespace haldrune {
 class MissionBuildWorkshop : public MissionBuild {
 public:
     explicit MissionBuildWorkshop(MapSquarePtr square);
+    // Sets the story flag after the build.
+    void subclassFinish() override;
 };
 
 }  // namespace haldrune

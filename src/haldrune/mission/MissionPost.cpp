@@ -1,5 +1,7 @@
 #include "haldrune/mission/MissionPost.h"
 
+#include "haldrune/Utils.h"
+
 namespace haldrune {
 
 MissionPost::MissionPost(MapSquarePtr square) : Mission(std::move(square)) {
@@ -12,7 +14,28 @@ MissionPost::MissionPost(MapSquarePtr square) : Mission(std::move(square)) {
 }
 
 int MissionPost::daysRequiredCalculated() const {
-    return numQuenlos() < 1 ? -1 : 99;
+    return numQuenlos() < minQuenlosRequired ? -1 : maxDaysRequired;
+}
+
+void MissionPost::advance() {
+    worksTonight();
+}
+
+void MissionPost::subclassFinish() {
+    Utils::logError("Finished post mission.");
+}
+
+bool MissionPost::worksTonight() {
+    if (finished) {
+        Utils::log(classname() + " already finished, not advancing. ");
+        return false;
+    }
+    if (!started()) {
+        Utils::log(classname() + " not started, not advancing.");
+        removeFromFort();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace haldrune

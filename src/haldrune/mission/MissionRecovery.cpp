@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "haldrune/events/plot/PlotManager.h"
 #include "haldrune/fort/Fort.h"
 #include "haldrune/fort/Quenlo.h"
 #include "haldrune/game/Context.h"
@@ -27,7 +28,9 @@ void MissionRecovery::addQuenlo(const QuenloPtr& quenlo) {
 }
 
 void MissionRecovery::start() {
-    // Never lowers it: a permanently safe square stays safe.
+    // Never lowers the square's safety: a square safe for good (a story's
+    // laboratory, say) must stay so, or the loss check and the story that
+    // looks for it would see an ordinary square.
     if (square && Context::fort) square->safeUntilDay = std::max(square->safeUntilDay, Context::fort->day);
     Mission::start();
 }
@@ -37,6 +40,11 @@ int MissionRecovery::daysRequiredCalculated() const {
     int days = Mission::daysRequiredCalculated();
     if (square && square->type() == MapSquareType::hospital) --days;
     return days;
+}
+
+void MissionRecovery::advance() {
+    Mission::advance();
+    if (!finished) PlotManager::plotSelfish->stealMedicalSupplies(shared_from_this());
 }
 
 }  // namespace haldrune

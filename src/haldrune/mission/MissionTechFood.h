@@ -8,6 +8,8 @@ namespace haldrune {
 class MissionTechFood : public MissionTech {
 public:
     explicit MissionTechFood(MapSquarePtr square);
+    // The chain's text and effects, then the research base.
+    void subclassFinish() override;
 };
 
 }  // namespace haldrune

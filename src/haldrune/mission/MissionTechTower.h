@@ -8,6 +8,8 @@ namespace haldrune {
 class MissionTechTower : public MissionTech {
 public:
     explicit MissionTechTower(MapSquarePtr square);
+    // The chain's text and effects, then the research base.
+    void subclassFinish() override;
 };
 
 }  // namespace haldrune

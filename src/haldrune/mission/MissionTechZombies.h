@@ -8,6 +8,8 @@ namespace haldrune {
 class MissionTechZombies : public MissionTech {
 public:
     explicit MissionTechZombies(MapSquarePtr square);
+    // The chain's text and effects, then the research base.
+    void subclassFinish() override;
 };
 
 }  // namespace haldrune

@@ -1,7 +1,11 @@
 #include "haldrune/mission/MissionTrainBuilder.h"
 
+#include "haldrune/fort/Quenlo.h"
+
 namespace haldrune {
 
-MissionTrainBuilder::MissionTrainBuilder(MapSquarePtr square) : MissionTrain(std::move(square)) {}
+MissionTrainBuilder::MissionTrainBuilder(MapSquarePtr square) : MissionTrain(std::move(square)) {
+    init(Quenlo::SKILL_BUILDING);
+}
 
 }  // namespace haldrune

@@ -1,7 +1,11 @@
 #include "haldrune/mission/MissionTrainLeader.h"
 
+#include "haldrune/fort/Quenlo.h"
+
 namespace haldrune {
 
-MissionTrainLeader::MissionTrainLeader(MapSquarePtr square) : MissionTrain(std::move(square)) {}
+MissionTrainLeader::MissionTrainLeader(MapSquarePtr square) : MissionTrain(std::move(square)) {
+    init(Quenlo::SKILL_LEADING);
+}
 
 }  // namespace haldrune

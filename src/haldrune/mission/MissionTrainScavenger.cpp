@@ -1,7 +1,11 @@
 #include "haldrune/mission/MissionTrainScavenger.h"
 
+#include "haldrune/fort/Quenlo.h"
+
 namespace haldrune {
 
-MissionTrainScavenger::MissionTrainScavenger(MapSquarePtr square) : MissionTrain(std::move(square)) {}
+MissionTrainScavenger::MissionTrainScavenger(MapSquarePtr square) : MissionTrain(std::move(square)) {
+    init(Quenlo::SKILL_SCAVENGING);
+}
 
 }  // namespace haldrune

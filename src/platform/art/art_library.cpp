@@ -8,6 +8,7 @@
 #include "platform/art/art_template.h"
 #include "platform/display/shape.h"
 #include "platform/display/simple_button.h"
+#include "platform/services/reset_registry.h"
 
 namespace platform {
 
@@ -146,6 +147,10 @@ ArtLibrary& ArtLibrary::instance() {
 void ArtLibrary::reset() {
     instance().classes_.clear();
 }
+
+namespace {
+const ResetRegistrar registered("ArtLibrary", &ArtLibrary::reset, ResetOrder::Services, ResetScope::Test);
+}  // namespace
 
 void ArtLibrary::loadFile(const fs::path& file) {
     auto classes = ArtLoader::loadFile(file);

@@ -7,6 +7,7 @@
 #include "platform/art/art_document.h"
 #include "platform/art/art_names.h"
 #include "platform/art/art_values.h"
+#include "platform/services/text_util.h"
 
 namespace platform::art {
 
@@ -121,9 +122,7 @@ std::string ArtTextReader::fontFamily(pugi::xml_node n, const std::optional<std:
     std::string_view first = trim(std::string_view(*value).substr(0, value->find(',')));
     if (first.size() >= 2 && (first.front() == '\'' || first.front() == '"') && first.back() == first.front())
         first = first.substr(1, first.size() - 2);
-    std::string l(first);
-    for (auto& c : l)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string l = toLower(first);
     if (l == "dejavu sans" || l == "sans-serif") return "DejaVu Sans";
     if (l == "dejavu sans mono" || l == "monospace") return "DejaVu Sans Mono";
     if (l == "dejavu serif" || l == "serif") return "DejaVu Serif";

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/services/text_util.h"
+
 namespace platform::art {
 
 namespace {
@@ -35,13 +37,6 @@ void skipSeparators(std::string_view s, size_t& i) {
     if (i < s.size() && s[i] == ',') ++i;
     while (i < s.size() && isSpace(s[i]))
         ++i;
-}
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
 }
 
 }  // namespace
@@ -167,7 +162,7 @@ std::optional<uint32_t> parseColor(std::string_view s) {
         }
         return std::nullopt;
     }
-    std::string l = lower(s);
+    std::string l = toLower(s);
     if (l.rfind("rgb(", 0) == 0 && l.back() == ')') {
         std::string_view inner = std::string_view(l).substr(4, l.size() - 5);
         uint32_t out = 0;
@@ -222,7 +217,7 @@ std::vector<std::pair<std::string, std::string>> parseStyle(std::string_view s) 
         if (colon == std::string_view::npos) continue;
         std::string_view name = trim(decl.substr(0, colon));
         std::string_view value = trim(decl.substr(colon + 1));
-        if (!name.empty()) out.emplace_back(lower(name), std::string(value));
+        if (!name.empty()) out.emplace_back(toLower(name), std::string(value));
     }
     return out;
 }
@@ -239,7 +234,7 @@ std::string styleWithout(std::string_view style, const std::vector<std::string_v
 
 std::vector<std::string> urlReferences(std::string_view value, bool& external) {
     std::vector<std::string> out;
-    std::string l = lower(value);
+    std::string l = toLower(value);
     size_t pos = 0;
     while ((pos = l.find("url(", pos)) != std::string::npos) {
         size_t close = l.find(')', pos);

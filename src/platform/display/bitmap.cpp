@@ -1,6 +1,7 @@
 #include "platform/display/bitmap.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/render/renderer.h"
 
@@ -69,7 +70,8 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
-    uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+    uint32_t p = *reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride +
+                                                    static_cast<std::ptrdiff_t>(x) * 4);
     if (!transparent_) return p | 0xFF000000u;
     uint32_t a = p >> 24;
     if (a == 0) return 0;

@@ -60,7 +60,7 @@ DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
 
 void Container::insertAt(DisplayObjectPtr child, int index) {
     child->setParentInternal(shared_from_this());
-    children_.insert(children_.begin() + index, child);
+    children_.insert(children_.begin() + index, std::move(child));
     invalidate();
 }
 
@@ -101,7 +101,7 @@ void Container::replaceChild(const DisplayObject* old, DisplayObjectPtr replacem
     if (i < 0 || !replacement || replacement.get() == old) return;
     replacement->setName(old->name());
     auto keep = getChildAt(i);  // keeps `old` alive through the swap
-    addChildAt(replacement, i);
+    addChildAt(std::move(replacement), i);
     removeChild(old);
 }
 

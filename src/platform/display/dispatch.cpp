@@ -5,6 +5,8 @@
 #include <exception>
 #include <mutex>
 
+#include "platform/services/reset_registry.h"
+
 namespace platform {
 
 namespace {
@@ -25,6 +27,11 @@ std::deque<std::function<void()>>& queue() {
 void setErrorHook(ErrorHook h) {
     hook() = std::move(h);
 }
+
+namespace {
+const ResetRegistrar registered(
+    "ErrorHook", [] { setErrorHook(nullptr); }, ResetOrder::Services);
+}  // namespace
 
 void reportError(std::string_view context, std::string_view what) {
     std::string c(context), w(what);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <map>
 
+#include "platform/services/text_util.h"
+
 namespace platform {
 
 const char* eventTypeName(EventType t) {
@@ -90,9 +92,7 @@ const std::map<std::string, uint32_t>& names() {
 }  // namespace
 
 uint32_t fromName(const std::string& name) {
-    std::string up;
-    for (char c : name)
-        up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string up = toUpper(name);
     auto it = names().find(up);
     if (it != names().end()) return it->second;
     if (up.size() == 1 && (std::isalnum(static_cast<unsigned char>(up[0]))))

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/render/text_layout.h"
+#include "platform/services/text_util.h"
 
 namespace platform {
 
@@ -95,16 +96,9 @@ std::string escapeMarkup(std::string_view s) {
     return out;
 }
 
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
 // Value of an attribute in a tag's text, or "".
 std::string attribute(std::string_view tag, std::string_view name) {
-    std::string t = lower(tag);
+    std::string t = toLower(tag);
     size_t pos = 0;
     while ((pos = t.find(name, pos)) != std::string::npos) {
         size_t after = pos + name.size();
@@ -191,7 +185,7 @@ std::string convertHtml(std::string_view html, bool markup) {
             bool closing = !tag.empty() && tag[0] == '/';
             std::string_view body = closing ? tag.substr(1) : tag;
             size_t sp = body.find_first_of(" \t\n/");
-            std::string tname = lower(body.substr(0, sp));
+            std::string tname = toLower(body.substr(0, sp));
             if (tname == "br") {
                 emitText("\n");
             } else if (tname == "p") {
@@ -287,14 +281,14 @@ std::string TextField::pangoMarkup() const {
 
 TextFormat::Align TextField::effectiveAlign() const {
     if (html_) {
-        std::string l = lower(source_);
+        std::string l = toLower(source_);
         size_t p = 0;
         while ((p = l.find("<p", p)) != std::string::npos) {
             size_t end = l.find('>', p);
             if (end == std::string::npos) break;
             std::string_view tag(std::string_view(source_).substr(p + 1, end - p - 1));
             if (tag.size() == 1 || std::isspace(static_cast<unsigned char>(tag[1]))) {
-                std::string a = lower(attribute(tag, "align"));
+                std::string a = toLower(attribute(tag, "align"));
                 if (a == "center") return TextFormat::Align::Center;
                 if (a == "right") return TextFormat::Align::Right;
                 if (a == "left") return TextFormat::Align::Left;

@@ -149,7 +149,8 @@ IntRect opaqueInterior(cairo_surface_t* surface) {
     int stride = cairo_image_surface_get_stride(surface);
     if (!data || w < 3 || h < 3) return {};
     auto opaque = [&](int x, int y) {
-        return (*reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride + x * 4) >>
+        return (*reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride +
+                                                   static_cast<std::ptrdiff_t>(x) * 4) >>
                 24) == 255;
     };
     // The opaque run through the middle row, then the run down its middle column.

@@ -2,6 +2,8 @@
 
 #include <sys/utsname.h>
 
+#include "platform/services/reset_registry.h"
+
 namespace platform {
 
 namespace {
@@ -25,6 +27,10 @@ State& state() {
 void Device::reset() {
     state() = State{};
 }
+
+namespace {
+const ResetRegistrar registered("Device", &Device::reset, ResetOrder::Services, ResetScope::Test);
+}  // namespace
 
 std::string Device::osText() {
     if (state().osText) return *state().osText;

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "platform/display/dispatch.h"
+#include "platform/services/reset_registry.h"
+#include "platform/services/text_util.h"
 
 namespace platform {
 
@@ -149,7 +151,7 @@ struct CurlHeaders {
 };
 
 void Worker::perform(CURLM* multi, Request& r) {
-    auto fail = [&](std::string reason) {
+    auto fail = [&](const std::string& reason) {
         deliver([f = std::move(r.onFailure), reason] {
             if (f) f(reason);
         });
@@ -209,17 +211,6 @@ void Worker::perform(CURLM* multi, Request& r) {
     });
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // The URL as curl will read it, with its scheme and host, or false.
 bool parseUrl(std::string_view url, std::string& normalised, std::string& scheme, std::string& host) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
@@ -266,7 +257,12 @@ void HttpClient::reset() {
     settings() = Settings{};
 }
 
-void HttpClient::post(std::string url, FormFields fields, CompleteFn onComplete, FailureFn onFailure) {
+namespace {
+const ResetRegistrar registered("HttpClient", &HttpClient::reset, ResetOrder::Services, ResetScope::Test);
+}  // namespace
+
+void HttpClient::post(const std::string& url, const FormFields& fields, CompleteFn onComplete,
+                      FailureFn onFailure) {
     initCurlOnce();
     Request r;
     r.allowHttp = settings().allowInsecureLocalhost;

@@ -38,7 +38,8 @@ public:
     // answer with a 2xx status; onFailure for a refused URL, a failed
     // connection or TLS check, a timeout, an answer too long, or any other
     // status (a 3xx, 4xx or 5xx answer means the report was not taken).
-    static void post(std::string url, FormFields fields, CompleteFn onComplete, FailureFn onFailure);
+    static void post(const std::string& url, const FormFields& fields, CompleteFn onComplete,
+                     FailureFn onFailure);
 
     // Whether post() would send to `url`; if not, why.
     static bool isAllowedUrl(std::string_view url, std::string* reason = nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/dispatch.h"
+#include "platform/services/reset_registry.h"
 
 namespace platform {
 
@@ -45,6 +46,10 @@ const char* contextOf(LifecycleEvent e) {
 void Lifecycle::reset() {
     state() = State{};
 }
+
+namespace {
+const ResetRegistrar registered("Lifecycle", &Lifecycle::reset, ResetOrder::Services);
+}  // namespace
 
 Lifecycle::ListenerId Lifecycle::addListener(LifecycleEvent event, std::function<void()> fn) {
     ListenerId id = state().nextId++;

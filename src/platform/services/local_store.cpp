@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/services/reset_registry.h"
 #include "platform/services/xml_util.h"
 #include "platform/services/zlib_util.h"
 
@@ -170,6 +171,10 @@ void LocalStore::reset() {
     state() = State{};
 }
 
+namespace {
+const ResetRegistrar registered("LocalStore", &LocalStore::reset, ResetOrder::Last);
+}  // namespace
+
 void LocalStore::setDataDirectory(fs::path dir) {
     state().dataDirectory = std::move(dir);
 }
@@ -217,7 +222,7 @@ bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, st
     // Store names hold no '.', so the temporary name never clashes with a store.
     const fs::path temp = fs::path(*path) += ".tmp";
     const auto hook = state().hook;  // a copy: the hook may replace itself
-    auto fail = [&](std::string what, int fd) {
+    auto fail = [&](const std::string& what, int fd) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         setError(error, std::string(name) + ": " + what);

@@ -3,6 +3,8 @@
 #include <array>
 #include <random>
 
+#include "platform/services/reset_registry.h"
+
 namespace platform {
 
 namespace {
@@ -60,6 +62,10 @@ double toUnit(uint64_t bits) {
 void Random::reset() {
     state() = State{};
 }
+
+namespace {
+const ResetRegistrar registered("Random", &Random::reset, ResetOrder::Last);
+}  // namespace
 
 void Random::setOriginalSeed(uint32_t seed) {
     state().originalSeed = seed;

@@ -1,5 +1,6 @@
 #include "platform/services/runtime.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/display/clip.h"
@@ -78,7 +79,9 @@ void Runtime::tick() {
 
 int64_t Runtime::frameDurationMs(int64_t n) const {
     double rate = stage_->frameRate() > 0 ? stage_->frameRate() : 30;
-    auto at = [rate](int64_t k) { return static_cast<int64_t>(k * 1000.0 / rate + 0.5); };
+    auto at = [rate](int64_t k) {
+        return static_cast<int64_t>(std::llround(static_cast<double>(k) * 1000.0 / rate));
+    };
     return at(n + 1) - at(n);
 }
 

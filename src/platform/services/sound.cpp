@@ -7,6 +7,7 @@
 
 #include "platform/display/dispatch.h"
 #include "platform/services/null_audio.h"
+#include "platform/services/reset_registry.h"
 
 namespace platform {
 
@@ -44,13 +45,18 @@ void Sound::haltAll() {
 
 double SoundAsset::lengthMs() const {
     if (sampleRate <= 0 || channels <= 0) return 0;
-    return static_cast<double>(samples.size() / static_cast<size_t>(channels)) * 1000.0 / sampleRate;
+    const size_t frames = samples.size() / static_cast<size_t>(channels);  // whole frames only
+    return static_cast<double>(frames) * 1000.0 / sampleRate;
 }
 
 void Sound::reset() {
     haltAll();
     state() = State{};
 }
+
+namespace {
+const ResetRegistrar registered("Sound", &Sound::reset, ResetOrder::Services);
+}  // namespace
 
 void Sound::registerAsset(std::string name, SoundAsset asset) {
     if (asset.sampleRate < 1 || asset.channels < 1 || asset.samples.size() % asset.channels != 0)

@@ -2,14 +2,15 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/display/dispatch.h"
-
-extern char** environ;
+#include "platform/services/reset_registry.h"
+#include "platform/services/text_util.h"
 
 namespace platform {
 
@@ -43,12 +44,6 @@ bool spawnDetached(const std::vector<std::string>& args) {
     }
     state().children.push_back(pid);
     return true;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char p, char c) { return p == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
 }
 
 }  // namespace
@@ -94,5 +89,9 @@ int waitForUrlOpeners() {
 void resetUrlOpener() {
     state().launcher = nullptr;
 }
+
+namespace {
+const ResetRegistrar registered("UrlOpener", &resetUrlOpener, ResetOrder::Services, ResetScope::Test);
+}  // namespace
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "haldrune/Utils.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/game/sound/Music.h"
+#include "platform/services/reset_registry.h"
 #include "platform/services/sound.h"
 
 namespace haldrune {
@@ -112,5 +113,9 @@ void MusicPlayer::reset() {
     if (state().current) state().current->stop();
     state() = State{};
 }
+
+namespace {
+const platform::ResetRegistrar registered("MusicPlayer", &MusicPlayer::reset);
+}  // namespace
 
 }  // namespace haldrune

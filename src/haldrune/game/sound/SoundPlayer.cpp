@@ -6,6 +6,7 @@
 #include "haldrune/Utils.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/game/sound/Music.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -49,5 +50,9 @@ void SoundPlayer::reset() {
         player->stop();
     players().clear();
 }
+
+namespace {
+const platform::ResetRegistrar registered("SoundPlayer", &SoundPlayer::reset);
+}  // namespace
 
 }  // namespace haldrune

@@ -12,6 +12,7 @@
 #include "haldrune/gui/main/SplashMenu.h"
 #include "haldrune/gui/main/StartMenu.h"
 #include "platform/art/art_library.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -79,5 +80,9 @@ void GuiMain::reset() {
     menus.clear();
     showing = false;
 }
+
+namespace {
+const platform::ResetRegistrar registered("GuiMain", &GuiMain::reset);
+}  // namespace
 
 }  // namespace haldrune

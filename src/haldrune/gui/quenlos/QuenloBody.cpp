@@ -7,6 +7,7 @@
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/fort/Quenlo.h"
 #include "platform/art/art_library.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -134,5 +135,9 @@ void QuenloBody::showQuenlo(const QuenloPtr& q) {
     if (q->hair != "none" && !(listed(collisions, q->hair) && hatOn)) add(q->hair, "Couldn't find hair ");
     addIn(OVER_HAIR);
 }
+
+namespace {
+const platform::ResetRegistrar registered("QuenloBody", &QuenloBody::reset);
+}  // namespace
 
 }  // namespace haldrune
