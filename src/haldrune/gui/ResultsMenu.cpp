@@ -359,8 +359,11 @@ void ResultsMenu::setCurrentResult(int resultId) {
             : nullptr;
     if (details_) {
         std::string html = text;
+        // A field lays out one alignment, that of its first paragraph: the
+        // report reads from the left and the signer's line follows it.
         if (signer)
-            html += "<br><br><p align=\"right\">" + TextManager::escapeHtml(signer->quenloName()) + "</p>";
+            html = "<p align=\"left\">" + text + "</p><br><p align=\"right\">" +
+                   TextManager::escapeHtml(signer->quenloName()) + "</p>";
         details_->setHtmlText(html);
         details_->setVisible(!Utils::isEmpty(text));
     }
