@@ -89,19 +89,7 @@ std::optional<std::string> TextManager::filterText(const std::optional<std::stri
 }
 
 std::string TextManager::escapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
+    return platform::escapeHtml(text);
 }
 
 std::string TextManager::filterText(const std::string& text, const QuenloPtr& quenloGiven, bool plural,
