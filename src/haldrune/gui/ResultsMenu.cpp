@@ -359,8 +359,7 @@ void ResultsMenu::setCurrentResult(int resultId) {
             : nullptr;
     if (details_) {
         std::string html = text;
-        // A field lays out one alignment, that of its first paragraph: the
-        // report reads from the left and the signer's line follows it.
+        // The report reads from the left; the signer's line sits on the right.
         if (signer)
             html = "<p align=\"left\">" + text + "</p><br><p align=\"right\">" +
                    TextManager::escapeHtml(signer->quenloName()) + "</p>";
