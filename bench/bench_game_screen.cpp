@@ -4,13 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include "frame_cost.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/TopControls.h"
-#include "testkit/driver.h"
 #include "testkit/harness.h"
 
 namespace {
@@ -19,13 +16,7 @@ constexpr int kWidth = 1024, kHeight = 600;
 
 void BM_GameScreenSteadyFrame(benchmark::State& state) {
     testkit::Harness harness({kWidth, kHeight, 96});
-    testkit::Driver driver(harness);
-    std::ostringstream log;
-    if (!driver.runLine("newgame seed=4242 difficulty=\"Kind of Tough\" size=huge season=spring item=pistol",
-                        log)) {
-        state.SkipWithError(log.str().c_str());
-        return;
-    }
+    if (!benchframe::startHugeCity(state, harness)) return;
     harness.step(40);
     auto& gui = haldrune::Context::gui;
     if (!gui || !gui->topControls->gfx() || !gui->topControls->gfx()->onStage()) {

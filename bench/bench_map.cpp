@@ -4,14 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include "frame_cost.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/map/MapSquareGraphics.h"
-#include "testkit/driver.h"
 #include "testkit/harness.h"
 
 namespace {
@@ -20,13 +17,7 @@ constexpr int kWidth = 1024, kHeight = 600;
 
 void BM_MapViewSteadyFrame(benchmark::State& state) {
     testkit::Harness harness({kWidth, kHeight, 96});
-    testkit::Driver driver(harness);
-    std::ostringstream log;
-    if (!driver.runLine("newgame seed=4242 difficulty=\"Kind of Tough\" size=huge season=spring item=pistol",
-                        log)) {
-        state.SkipWithError(log.str().c_str());
-        return;
-    }
+    if (!benchframe::startHugeCity(state, harness)) return;
     harness.step(5);
     // The map alone, without the top bar over it.
     if (auto& gui = haldrune::Context::gui; gui && gui->topControls->gfx())

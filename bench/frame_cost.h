@@ -12,7 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#include <sstream>
+
 #include "platform/render/renderer.h"
+#include "testkit/driver.h"
 #include "testkit/harness.h"
 
 namespace benchframe {
@@ -35,6 +38,18 @@ inline double frameCopyNanos(int width, int height) {
     std::vector<unsigned char> from(static_cast<size_t>(width) * height * 4, 1), to(from.size());
     copyFrames(from, to, 50);  // warm
     return copyFrames(from, to, 500).count() / 500;
+}
+
+// Starts the game on the largest city that the drawing benchmarks measure;
+// false, with the benchmark skipped, when it does not start.
+inline bool startHugeCity(benchmark::State& state, testkit::Harness& harness) {
+    testkit::Driver driver(harness);
+    std::ostringstream log;
+    if (driver.runLine("newgame seed=4242 difficulty=\"Kind of Tough\" size=huge season=spring item=pistol",
+                       log))
+        return true;
+    state.SkipWithError(log.str().c_str());
+    return false;
 }
 
 // Draws the harness's stage in full once per iteration into one surface and
