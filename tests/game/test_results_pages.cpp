@@ -75,6 +75,10 @@ TEST_F(ResultsPages, PagesComeInTypeOrderAndTurnByKeysAndButtons) {
 
     harness->key("ENTER");  // the last page closes
     EXPECT_FALSE(pages().showing());
+    // A new day's queue closes pages left open (the driver ends days directly).
+    ResultsMenu::showResults();
+    ResultsMenu::clearResults();
+    EXPECT_FALSE(pages().showing());
     EXPECT_EQ(ResultsMenu::result(), nullptr);
     EXPECT_EQ(paper(), "bugCrusher");
     harness->key("SPACE");  // and keys no longer reach it

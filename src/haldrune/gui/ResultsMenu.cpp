@@ -184,6 +184,8 @@ void ResultsMenu::clearResults() {
     answered_.clear();
     modelShowing_ = false;
     if (auto s = screen()) {
+        // A new day's queue never shows under the old day's page.
+        if (s->showing()) s->hide();
         s->result_.reset();
         s->currentResultId_ = -1;
     }
