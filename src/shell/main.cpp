@@ -12,6 +12,7 @@
 #include "platform/display/container.h"
 #include "platform/display/dispatch.h"
 #include "platform/services/http_client.h"
+#include "platform/services/lifecycle.h"
 #include "platform/services/runtime.h"
 #include "platform/services/sound.h"
 #include "shell/mixer_audio.h"
@@ -37,8 +38,9 @@ void usage(std::ostream& out) {
            "\n"
            "For the window test:\n"
            "  --sample        show the runtime's sample art instead of the game\n"
-           "  --trace-clicks  print each click with the path of the object it reached and\n"
-           "                  its design coordinates, and \"ready\" after the first frame\n";
+           "  --trace-clicks  print \"ready\" after the first frame, each click with the path\n"
+           "                  of the object it reached and its design coordinates, the\n"
+           "                  exit notifications, and how long the quit took\n";
 }
 
 // One line per click: the target's path of names from the stage and the
@@ -142,7 +144,15 @@ int main(int argc, char** argv) {
                                                         haldrune::SoundSynth::SAMPLE_RATE, 1));
     haldrune::ConfigDevice::quitApplication = [&window] { window.requestQuit(); };
     try {
-        if (trace || sample) traceClicks(runtime);
+        if (trace || sample) {
+            traceClicks(runtime);
+            for (auto [event, name] : {std::pair{platform::LifecycleEvent::Closing, "closing"},
+                                       std::pair{platform::LifecycleEvent::Exiting, "exiting"}})
+                platform::Lifecycle::addListener(event, [name] {
+                    std::printf("%s\n", name);
+                    std::fflush(stdout);
+                });
+        }
         if (sample)
             showSample(runtime);
         else
@@ -167,5 +177,11 @@ int main(int argc, char** argv) {
     platform::HttpClient::waitForIdle(std::chrono::milliseconds(250));
     platform::HttpClient::shutdown();
     platform::Sound::reset();
+    if (trace || sample) {
+        // How long the way out took once the quit was asked for.
+        std::printf("quit %llu ms\n",
+                    static_cast<unsigned long long>(SDL_GetTicks64() - window.quitRequestedAt()));
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -34,13 +34,13 @@ std::optional<Size> parseSize(const std::string& text) {
 
 Size openingSize(const Box& usable, const std::optional<Size>& wished, Size design) {
     const Size all{std::max(1, usable.width), std::max(1, usable.height)};
-    if (wished) {
-        if (wished->width <= all.width && wished->height <= all.height) return *wished;
-        return fitShape(*wished, all);
-    }
-    // A twentieth at the sides, a tenth (at least a title bar's height) in height.
-    const Size room{all.width - std::max(16, all.width / 20), all.height - std::max(48, all.height / 10)};
-    return fitShape(design, {std::max(1, room.width), std::max(1, room.height)});
+    // A twentieth at the sides, a tenth (at least a title bar's height) in
+    // height: the frame that the window manager adds stays on the screen too.
+    const Size room{std::max(1, all.width - std::max(16, all.width / 20)),
+                    std::max(1, all.height - std::max(48, all.height / 10))};
+    if (!wished) return fitShape(design, room);
+    if (wished->width <= room.width && wished->height <= room.height) return *wished;
+    return fitShape(*wished, room);
 }
 
 Box centredIn(const Box& usable, Size size) {

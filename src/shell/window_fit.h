@@ -22,10 +22,10 @@ struct Box {
 // "WIDTHxHEIGHT" with both at least 1 and at most 16384; nothing otherwise.
 std::optional<Size> parseSize(const std::string& text);
 
-// The window's size on opening. With no wish, the largest size of the
-// design's shape that fits `usable` with a margin around it (room for the
-// title bar and the panels' edges). A wished size is kept when it fits
-// `usable`, else shrunk to fit it with its shape kept. Never below 1 x 1.
+// The window's size on opening: the largest size of the design's shape that
+// fits `usable` less a margin (room for the window's frame and title bar). A
+// wished size is kept when it fits there, else shrunk to fit with its shape
+// kept. Never below 1 x 1.
 Size openingSize(const Box& usable, const std::optional<Size>& wished, Size design);
 
 // A window of `size` centred on `usable`, its top-left corner kept inside it.

@@ -195,9 +195,15 @@ void WindowShell::present(bool frameChanged) {
     needsFullPaint_ = false;
 }
 
+void WindowShell::requestQuit() {
+    if (!quitAt_) quitAt_ = SDL_GetTicks64();
+    quit_ = true;
+}
+
 void WindowShell::quit() {
     if (quitting_) return;
     quitting_ = true;
+    if (!quitAt_) quitAt_ = SDL_GetTicks64();
     // The close button, the quit key and SIGTERM all end here, once.
     Lifecycle::fireClosing();
     Lifecycle::fireExiting();

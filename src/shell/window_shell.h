@@ -44,7 +44,9 @@ public:
     // Runs until quit. `onFirstFrame` runs once after the first present.
     void run(platform::Runtime& runtime, const std::function<void()>& onFirstFrame = {});
     // Asks the loop to end after the current frame.
-    void requestQuit() { quit_ = true; }
+    void requestQuit();
+    // SDL's milliseconds when the quit was asked for (0: not yet).
+    uint64_t quitRequestedAt() const { return quitAt_; }
     // Takes the window off the screen at once; the rest of the exit follows.
     void close();
 
@@ -73,6 +75,7 @@ private:
     bool handShown_ = false;
     bool quit_ = false;
     bool quitting_ = false;
+    uint64_t quitAt_ = 0;
 };
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "haldrune/Config.h"
 #include "platform/art/art_library.h"
 #include "platform/display/dispatch.h"
+#include "platform/services/device.h"
 #include "testkit/game_commands.h"
 
 namespace testkit {
@@ -60,6 +61,8 @@ Driver::Driver(Harness& h) : harness_(h) {
                             out << "error: size takes a width and a height in pixels\n";
                             return false;
                         }
+                        // The device's screen too, which start-up fits the stage to.
+                        platform::Device::setScreenSize(static_cast<int>(w), static_cast<int>(h));
                         harness_.stage().setSize(static_cast<int>(w), static_cast<int>(h));
                         return true;
                     });
