@@ -11,6 +11,7 @@
 #include "platform/art/art_library.h"
 #include "platform/display/container.h"
 #include "platform/display/dispatch.h"
+#include "platform/services/device.h"
 #include "platform/services/http_client.h"
 #include "platform/services/lifecycle.h"
 #include "platform/services/runtime.h"
@@ -38,9 +39,10 @@ void usage(std::ostream& out) {
            "\n"
            "For the window test:\n"
            "  --sample        show the runtime's sample art instead of the game\n"
-           "  --trace-clicks  print \"ready\" after the first frame, each click with the path\n"
-           "                  of the object it reached and its design coordinates, the\n"
-           "                  exit notifications, and how long the quit took\n";
+           "  --trace-clicks  print \"ready\" and the device's screen size after the first\n"
+           "                  frame, each click with the path of the object it reached\n"
+           "                  and its design coordinates, the exit notifications, and\n"
+           "                  how long the quit took\n";
 }
 
 // One line per click: the target's path of names from the stage and the
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
     }
     window.run(runtime, [sample, trace] {
         if (sample || trace) {
-            std::printf("ready\n");
+            std::printf("ready %dx%d\n", platform::Device::screenWidth(), platform::Device::screenHeight());
             std::fflush(stdout);
         }
     });

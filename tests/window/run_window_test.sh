@@ -77,6 +77,11 @@ start_app() {
     fail "standard error should hold one line about the missing sound device"
 }
 
+# expect_device W H: the game was fitted to a device screen of W x H.
+expect_device() {
+  grep -qx "ready $1x$2" out.txt || fail "the device screen is $(grep '^ready' out.txt), not $1x$2"
+}
+
 # geometry: x y w h of the window's drawable area, on the screen.
 geometry() {
   xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -153,6 +158,7 @@ for size in 800x480 1280x800 1920x1080; do
   start_app --trace-clicks
   fits_screen
   [ $(((gw * 600 - gh * 1024) ** 2)) -le $((1024 ** 2)) ] || fail "${gw}x$gh is not of the design's shape"
+  expect_device "$gw" "$gh"
   echo "  opens at ${gw}x$gh"
   # Until the main menu has faded in.
   found=0
@@ -235,6 +241,7 @@ expect_quit "the close request"
 
 start_app --sample --fullscreen
 wait_geometry "$screenW" "$screenH"
+expect_device "$screenW" "$screenH"
 press ctrl+q
 expect_quit "Ctrl+Q in full screen"
 grep -qx 'fullscreen=1' "$work/home/config/haldrune2/window.ini" || fail "full screen was not kept"
