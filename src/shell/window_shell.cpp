@@ -1,7 +1,6 @@
 #include "shell/window_shell.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/display/event.h"
