@@ -104,6 +104,19 @@ fits_screen() {
     fail "window ${gw}x$gh at $gx,$gy is not inside the $screen screen"
 }
 
+# settle FILE: a screenshot of the window once two in a row are the same.
+settle() {
+  local last='' now
+  for _ in $(seq 40); do
+    import -window "$wid" "$1"
+    now=$(convert "$1" rgb:- | md5sum)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.15
+  done
+  fail "the window's picture never settled"
+}
+
 # press KEY: a key pressed in the window, as the player would, through XTEST.
 press() {
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
@@ -169,8 +182,7 @@ for size in 800x480 1280x800 1920x1080; do
     sleep 0.25
   done
   [ "$found" = 1 ] || fail "the main menu never showed"
-  sleep 1
-  import -window "$wid" shot.png
+  settle shot.png
   printf 'size %s %s\nstart\nstep 240\nsnapshot headless.png\n' "$gw" "$gh" |
     env HOME="$work/home-headless" XDG_DATA_HOME="$work/home-headless/data" "$driver" >/dev/null
   "$imgdiff" headless.png shot.png --tolerance 48 --max-fraction 0.04 --diff "diff-$size.png" ||
@@ -180,7 +192,7 @@ for size in 800x480 1280x800 1920x1080; do
   nw=$((gw * 3 / 5)) nh=$gh
   xdotool windowsize "$wid" "$nw" "$nh"
   wait_geometry "$nw" "$nh"
-  import -window "$wid" resized.png
+  settle resized.png
   for y in 1 $((nh - 2)); do
     [ "$(convert resized.png -crop "1x1+$((nw / 2))+$y" -format '%[fx:int(255*maxima)]' info:)" -lt 8 ] ||
       fail "no bar at row $y after the resize"
