@@ -6,7 +6,8 @@
 # so that no user settings reach it and none are left behind.
 #
 #   run_window_test.sh HALDRUNE DRIVER IMGDIFF WORKDIR
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 haldrune=$1 driver=$2 imgdiff=$3 work=$4
 mkdir -p "$work"
 cd "$work"
@@ -70,7 +71,7 @@ start_app() {
   app=$!
   for _ in $(seq 200); do grep -q '^ready' out.txt 2>/dev/null && break; sleep 0.05; done
   grep -q '^ready' out.txt || fail "the window never became ready"
-  wid=$(xdotool search --sync --onlyvisible --pid "$app" | head -n 1)
+  wid=$(xdotool search --sync --onlyvisible --pid "$app" | awk "NR == 1")
   # Without a sound device there is one line, and the sound library's own
   # messages stay off the terminal.
   [ "$(wc -l <err.txt)" -eq 1 ] && grep -q 'no sound device' err.txt ||
