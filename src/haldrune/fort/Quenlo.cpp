@@ -12,6 +12,7 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/ResultsMenu.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/Mission.h"
@@ -232,7 +233,8 @@ const std::vector<std::string> Quenlo::HAIR_COLLISIONS_FEMALE = {
 Quenlo::Quenlo(const std::optional<std::string>& name, bool isMale, int numMissions, int quenloId,
                const std::optional<std::string>& howDied, bool dead, const std::string& face,
                const std::string& hair, const std::string& accessory, const std::string& outfit,
-               const std::optional<std::string>& npcValue) {
+               const std::optional<std::string>& npcValue)
+    : listItem(std::make_shared<QuenlosListItem>(this)) {
     setQuenloName(name.value_or(""));
     this->isMale = isMale;
     this->numMissions = numMissions;
@@ -250,6 +252,11 @@ Quenlo::Quenlo(const std::optional<std::string>& name, bool isMale, int numMissi
     this->accessory = accessory;
     this->outfit = outfit;
     this->npcValue = npcValue;
+}
+
+Quenlo::~Quenlo() {
+    // The row may still sit in a list: it must not outlive its survivor there.
+    listItem->ownerGone();
 }
 
 // ---- names ------------------------------------------------------------------------------------
@@ -306,6 +313,7 @@ void Quenlo::setQuenloName(const std::string& name) {
         Utils::log("Failed to parse any quenlo name from ", name);
         firstName = "Survivor";
     }
+    listItem->update();
 }
 
 std::string Quenlo::casualName() const {
@@ -354,6 +362,7 @@ void Quenlo::adjustSkill(const std::string& skill, int delta) {
     if (delta == 0) return;
     rawSkills_[skill] += delta;
     recalculateSkills();
+    listItem->update();
 }
 
 void Quenlo::recalculateSkills() {
@@ -449,12 +458,14 @@ bool Quenlo::hasDog() const {
 
 void Quenlo::setDead(bool dead) {
     dead_ = dead;
+    listItem->update();
 }
 
 void Quenlo::setEquipment(const EquipmentPtr& item) {
     if (item == equipment_) return;
     equipment_ = item;
     recalculateSkills();
+    listItem->update();
 }
 
 // ---- chances --------------------------------------------------------------------------------------

@@ -1,14 +1,59 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "haldrune/gui/Menu.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/geom.h"
+#include "platform/display/text_field.h"
 
 namespace haldrune {
 
-// One survivor's card, to look at and rename.
-// Placeholder, not finished: the screen is still to be built.
+class Quenlo;
+using QuenloPtr = std::shared_ptr<Quenlo>;
+
+// One survivor's card beside a survivor list: the name to edit, the skills,
+// the status, the portrait, and EQUIP or UNEQUIP.
 class QuenloEditorMenu : public Menu {
 public:
-    using Menu::Menu;
+    static inline const std::string ART_CLASS = "GfxQuenloEditorScreen";
+    static constexpr int NAME_MAX_CHARS = 25;
+    static inline const std::string NAME_RESTRICT = "a-zA-Z \\-'.\"";
+
+    explicit QuenloEditorMenu(std::shared_ptr<platform::Container> gfx = nullptr);
+
+    QuenloPtr quenlo;
+    platform::Rect maskBounds;
+
+    void showQuenlo(const QuenloPtr& quenlo);
+    void show() override;
+    void hide() override;
+
+    void equipClicked();
+    // The name field let go: a changed, non-blank name renames the survivor.
+    void nameCommitted();
+    // The skill fields' text: the value in tenths with one decimal.
+    static std::string skillText(int value);
+    // Whether EQUIP can be used for the survivor.
+    static bool canEquip(const QuenloPtr& quenlo);
+
+    const std::shared_ptr<platform::Bitmap>& portrait() const { return portrait_; }
+    const VanticButtonPtr& equipButton() const { return equipButton_; }
+
+protected:
+    void build() override;
+
+private:
+    // Draws the survivor's portrait into bodyContainer.
+    void drawPortrait();
+
+    VanticButtonPtr equipButton_;
+    VanticButtonPtr statusButton_;
+    std::shared_ptr<platform::TextField> nameField_;
+    std::shared_ptr<platform::Container> bodyContainer_;
+    std::shared_ptr<platform::Bitmap> portrait_;
 };
 
 }  // namespace haldrune
