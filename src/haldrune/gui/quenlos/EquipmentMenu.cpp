@@ -55,6 +55,7 @@ void EquipmentMenu::updateList() {
         else
             row = std::make_shared<EquipmentListItem>();
         row->setEquipment(items[i]);
+        row->setName("item" + std::to_string(i + 1));
         row->setY(static_cast<double>(i) * EquipmentListItem::SPACING);
         if (equipmentContainer) equipmentContainer->addChildAt(row, 0);
         rows_.push_back(row);

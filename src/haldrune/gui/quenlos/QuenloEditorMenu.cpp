@@ -34,7 +34,8 @@ bool planningShows() {
 }
 }  // namespace
 
-QuenloEditorMenu::QuenloEditorMenu(std::shared_ptr<Container> gfx) : Menu(QuenlosMenu::adoptArt(gfx, ART_CLASS)) {}
+QuenloEditorMenu::QuenloEditorMenu(std::shared_ptr<Container> gfx)
+    : Menu(QuenlosMenu::adoptArt(gfx, ART_CLASS)) {}
 
 void QuenloEditorMenu::build() {
     Menu::build();
@@ -111,7 +112,8 @@ void QuenloEditorMenu::showQuenlo(const QuenloPtr& q) {
     if (!q || !gfx_) return;
     if (nameField_) nameField_->setText(q->quenloName());
     for (auto& key : SKILL_KEYS)
-        if (auto field = gfx_->child<platform::TextField>("skill" + key)) field->setText(skillText(q->getSkillValue(key)));
+        if (auto field = gfx_->child<platform::TextField>("skill" + key))
+            field->setText(skillText(q->getSkillValue(key)));
 
     auto m = q->mission();
     bool onMission = q->onStartedMission() && m;
@@ -127,7 +129,8 @@ void QuenloEditorMenu::showQuenlo(const QuenloPtr& q) {
             Utils::toggleVisible(clip->getChildByName("dead"), q->dead());
             Utils::toggleVisible(clip->getChildByName("mission"), onMission);
             if (onMission)
-                if (auto days = clip->child<platform::TextField>("mission.days")) days->setText(m->daysToGoDisplay());
+                if (auto days = clip->child<platform::TextField>("mission.days"))
+                    days->setText(m->daysToGoDisplay());
         }
         statusButton_->setTextInClass(tooltip, TOOLTIP_CLASS);
     }

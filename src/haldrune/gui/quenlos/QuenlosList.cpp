@@ -19,7 +19,6 @@ namespace haldrune {
 namespace {
 const platform::ResetRegistrar registered("QuenlosList", &QuenlosList::resetStatics);
 
-
 int skillIndex(const std::string& skill) {
     const auto& all = Quenlo::SKILLS_PLUS_NONE;
     return static_cast<int>(std::find(all.begin(), all.end(), skill) - all.begin());
@@ -32,13 +31,16 @@ void QuenlosList::resetStatics() {
     updateMission = nullptr;
 }
 
-std::shared_ptr<QuenlosList> QuenlosList::make(const std::shared_ptr<platform::Container>& art, bool isMissionMenu) {
+std::shared_ptr<QuenlosList> QuenlosList::make(const std::shared_ptr<platform::Container>& art,
+                                               bool isMissionMenu) {
     auto list = std::make_shared<QuenlosList>();
     list->isMissionMenu = isMissionMenu;
     list->gfx = art;
     if (art) list->quenlosContainer = art->child<platform::Container>("scrollingBox.content");
     if (!list->quenlosContainer) Utils::logError("Survivor list art has no scrollingBox.content");
-    if (art) list->scrollbar = Scrollbar::make(art->child<platform::Container>("scrollbar"), list->quenlosContainer);
+    if (art)
+        list->scrollbar =
+            Scrollbar::make(art->child<platform::Container>("scrollbar"), list->quenlosContainer);
     (isMissionMenu ? missionMenuList : quenlosMenuList) = list;
     return list;
 }
@@ -85,7 +87,8 @@ void QuenlosList::sortQuenlos(std::vector<QuenloPtr>& list) const {
         if (a->dead() != b->dead()) return !a->dead();
         bool avA = available(a), avB = available(b);
         if (avA != avB) return avA;
-        bool selA = Utils::vectorContains(selectedQuenlos, a), selB = Utils::vectorContains(selectedQuenlos, b);
+        bool selA = Utils::vectorContains(selectedQuenlos, a),
+             selB = Utils::vectorContains(selectedQuenlos, b);
         if (selA != selB) return selA;
         if (bySkill) {
             int sa = bestSkillScore(a), sb = bestSkillScore(b);
@@ -139,6 +142,7 @@ void QuenlosList::update(const MissionPtr& m) {
             if (!row) continue;
             row->updateBusyOnMission();
             row->setSelected();
+            row->setName("quenlo" + std::to_string(quenlos[i]->quenloId));
             row->setY(static_cast<double>(i) * QuenlosListItem::SPACING);
             quenlosContainer->addChildAt(row, 0);
         }

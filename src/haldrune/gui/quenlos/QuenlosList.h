@@ -20,7 +20,8 @@ using MissionPtr = std::shared_ptr<Mission>;
 // mode, whose selection is the crew being formed.
 class QuenlosList : public std::enable_shared_from_this<QuenlosList> {
 public:
-    static std::shared_ptr<QuenlosList> make(const std::shared_ptr<platform::Container>& art, bool isMissionMenu);
+    static std::shared_ptr<QuenlosList> make(const std::shared_ptr<platform::Container>& art,
+                                             bool isMissionMenu);
     QuenlosList() = default;
 
     bool isMissionMenu = false;

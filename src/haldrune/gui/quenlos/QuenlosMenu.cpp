@@ -12,7 +12,8 @@ namespace haldrune {
 
 using platform::Container;
 
-std::shared_ptr<Container> QuenlosMenu::adoptArt(const std::shared_ptr<Container>& gfx, const std::string& artClass) {
+std::shared_ptr<Container> QuenlosMenu::adoptArt(const std::shared_ptr<Container>& gfx,
+                                                 const std::string& artClass) {
     if (!gfx || gfx->numChildren() > 0) return gfx;
     auto& lib = platform::ArtLibrary::instance();
     if (!lib.has(artClass)) {

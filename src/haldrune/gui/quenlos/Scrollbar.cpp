@@ -54,8 +54,9 @@ void Scrollbar::wire() {
     // may hold the bar plainly.
     auto self = this;
     if (track_)
-        trackListener_ = track_->addEventListener(
-            EventType::Click, [self](Event& e) { self->trackClicked({e.stageX, e.stageY}); });
+        trackListener_ = track_->addEventListener(EventType::Click, [self](Event& e) {
+            self->trackClicked({e.stageX, e.stageY});
+        });
     if (slider_) {
         sliderListener_ = slider_->addEventListener(EventType::MouseDown, [self](Event& e) {
             e.stopPropagation();
@@ -63,8 +64,9 @@ void Scrollbar::wire() {
         });
     }
     if (objectToScroll_)
-        contentListener_ = objectToScroll_->addEventListener(
-            EventType::MouseDown, [self](Event& e) { self->contentPressed({e.stageX, e.stageY}); });
+        contentListener_ = objectToScroll_->addEventListener(EventType::MouseDown, [self](Event& e) {
+            self->contentPressed({e.stageX, e.stageY});
+        });
     wheelListener_ = Context::addStageEventListener(EventType::MouseWheel, [self](Event& e) {
         if (self->scrollbarGfx_ && self->scrollbarGfx_->onStage()) self->wheel(e.delta);
     });
@@ -107,9 +109,11 @@ void Scrollbar::sliderPressed(Point stagePoint) {
     stopListening();
     draggingSlider_ = true;
     auto self = this;
-    moveListener_ = Context::addStageEventListener(EventType::MouseMove,
-                                                   [self](Event& e) { self->stageMoved({e.stageX, e.stageY}); });
-    upListener_ = Context::addStageEventListener(EventType::MouseUp, [self](Event&) { self->stageReleased(); });
+    moveListener_ = Context::addStageEventListener(EventType::MouseMove, [self](Event& e) {
+        self->stageMoved({e.stageX, e.stageY});
+    });
+    upListener_ =
+        Context::addStageEventListener(EventType::MouseUp, [self](Event&) { self->stageReleased(); });
 }
 
 void Scrollbar::wheel(int delta) {
@@ -125,9 +129,11 @@ void Scrollbar::contentPressed(Point stagePoint) {
     stopListening();
     draggingContent_ = true;
     auto self = this;
-    moveListener_ = Context::addStageEventListener(EventType::MouseMove,
-                                                   [self](Event& e) { self->stageMoved({e.stageX, e.stageY}); });
-    upListener_ = Context::addStageEventListener(EventType::MouseUp, [self](Event&) { self->stageReleased(); });
+    moveListener_ = Context::addStageEventListener(EventType::MouseMove, [self](Event& e) {
+        self->stageMoved({e.stageX, e.stageY});
+    });
+    upListener_ =
+        Context::addStageEventListener(EventType::MouseUp, [self](Event&) { self->stageReleased(); });
 }
 
 void Scrollbar::stageMoved(Point stagePoint) {
@@ -141,8 +147,8 @@ void Scrollbar::stageMoved(Point stagePoint) {
     Point p = Context::adjustedStagePoint(stagePoint);
     double dy = p.y - startStageMousePoint_.y;
     if (std::abs(p.x - startStageMousePoint_.x) + std::abs(dy) > DRAG_DISTANCE) draggingNotClicking_ = true;
+    if (shortContent()) return;
     double travel = contentTravel();
-    if (travel <= 0) return;
     // The content moves with the pointer in its parent's units.
     double scale = 1;
     if (auto box = objectToScroll_->parent()) {
@@ -151,8 +157,7 @@ void Scrollbar::stageMoved(Point stagePoint) {
         if (rb.y != ra.y) scale = (b.y - a.y) / (rb.y - ra.y);
     }
     objectToScroll_->setY(std::clamp(startContentY_ + dy * scale, -travel, 0.0));
-    if (draggingNotClicking_ && boundsHeight_ > 0)
-        scrollTo(objectToScroll_->y() / -travel * boundsHeight_ + GUTTER_HEIGHT);
+    if (draggingNotClicking_) scrollTo(objectToScroll_->y() / -travel * boundsHeight_ + GUTTER_HEIGHT);
 }
 
 void Scrollbar::stageReleased() {
