@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "haldrune/Config.h"
+#include "haldrune/Utils.h"
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/fort/Fort.h"
@@ -341,6 +342,34 @@ TEST_F(QuenlosScreens, ATapGivesTheItemAndRefreshesCardRowAndSkills) {
     ASSERT_TRUE(run("click " + CARD + "equipButton"));
     EXPECT_EQ(pistolHolder->equipment(), nullptr);
     EXPECT_EQ(*card().equipButton()->text(), "EQUIP");
+}
+
+TEST_F(QuenlosScreens, RowsLiveExactlyAsLongAsTheirSurvivor) {
+    auto temp = addSurvivor("Finn Gale");
+    open();
+    auto content = list()->quenlosContainer;
+    std::weak_ptr<QuenlosListItem> row = temp->listItem;
+    ASSERT_TRUE(content->contains(row.lock().get()));
+    std::weak_ptr<Quenlo> gone = temp;
+    Utils::removeFromVector(temp, Context::quenloManager->allQuenlos);
+    Utils::removeFromVector(temp, Context::quenloManager->livingQuenlos);
+    temp.reset();
+    list()->quenlos.clear();
+    ASSERT_TRUE(gone.expired());
+    for (auto& c : content->children())
+        EXPECT_NE(c.get(), row.lock().get());
+
+    // Back at the main menu the list lets go of every row; the next game
+    // frees the old roster and its rows with it.
+    std::weak_ptr<QuenlosListItem> oldRow = survivor(2)->listItem;
+    Context::resetGame();
+    EXPECT_EQ(content->numChildren(), 0);
+    EXPECT_TRUE(list()->quenlos.empty());
+    EXPECT_TRUE(list()->selectedQuenlos.empty());
+    ASSERT_TRUE(run("newgame seed=8 size=small"));
+    EXPECT_TRUE(oldRow.expired());
+    open();
+    EXPECT_EQ(content->numChildren(), static_cast<int>(Context::quenloManager->allQuenlos.size()));
 }
 
 // The scroll bar on the survivors screen's art with content of a chosen
