@@ -136,7 +136,9 @@ TEST_F(QuenlosScreens, NamesSortTheSameOnEveryMachine) {
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
         EXPECT_EQ(QuenlosList::nameBefore(c.a, c.b), c.before);
-        if (c.before) EXPECT_FALSE(QuenlosList::nameBefore(c.b, c.a));
+        if (c.before) {
+            EXPECT_FALSE(QuenlosList::nameBefore(c.b, c.a));
+        }
     }
 }
 
@@ -440,7 +442,6 @@ TEST_F(ScrollMath, WheelTrackAndDragStepAsTheBarSays) {
     bar->resetToTop();
     struct Case {
         double dx, dy;
-        bool drag;
     } cases[] = {{35, 0}, {0, 35}, {20, 15}, {36, 0}, {20, 16}};
     for (auto& c : cases) {
         auto start = barPoint(200);

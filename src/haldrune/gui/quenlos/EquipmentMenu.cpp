@@ -19,7 +19,8 @@ namespace haldrune {
 
 using platform::Container;
 
-EquipmentMenu::EquipmentMenu(std::shared_ptr<Container> gfx) : Menu(QuenlosMenu::adoptArt(gfx, ART_CLASS)) {}
+EquipmentMenu::EquipmentMenu(const std::shared_ptr<Container>& gfx)
+    : Menu(QuenlosMenu::adoptArt(gfx, ART_CLASS)) {}
 
 void EquipmentMenu::build() {
     Menu::build();

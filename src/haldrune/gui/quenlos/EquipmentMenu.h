@@ -19,7 +19,7 @@ class EquipmentMenu : public Menu {
 public:
     static inline const std::string ART_CLASS = "GfxEquipmentScreen";
 
-    explicit EquipmentMenu(std::shared_ptr<platform::Container> gfx = nullptr);
+    explicit EquipmentMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
     QuenloPtr equippingQuenlo;
     std::shared_ptr<EquipmentListItem> selectedListItem;

@@ -34,7 +34,7 @@ bool planningShows() {
 }
 }  // namespace
 
-QuenloEditorMenu::QuenloEditorMenu(std::shared_ptr<Container> gfx)
+QuenloEditorMenu::QuenloEditorMenu(const std::shared_ptr<Container>& gfx)
     : Menu(QuenlosMenu::adoptArt(gfx, ART_CLASS)) {}
 
 void QuenloEditorMenu::build() {

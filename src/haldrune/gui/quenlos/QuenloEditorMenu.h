@@ -22,7 +22,7 @@ public:
     static constexpr int NAME_MAX_CHARS = 25;
     static inline const std::string NAME_RESTRICT = "a-zA-Z \\-'.\"";
 
-    explicit QuenloEditorMenu(std::shared_ptr<platform::Container> gfx = nullptr);
+    explicit QuenloEditorMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
     QuenloPtr quenlo;
     platform::Rect maskBounds;

@@ -27,7 +27,7 @@ std::shared_ptr<Container> QuenlosMenu::adoptArt(const std::shared_ptr<Container
     return gfx;
 }
 
-QuenlosMenu::QuenlosMenu(std::shared_ptr<Container> gfx) : Menu(adoptArt(gfx, ART_CLASS)) {}
+QuenlosMenu::QuenlosMenu(const std::shared_ptr<Container>& gfx) : Menu(adoptArt(gfx, ART_CLASS)) {}
 
 void QuenlosMenu::build() {
     Menu::build();

@@ -15,7 +15,7 @@ class QuenlosMenu : public Menu {
 public:
     static inline const std::string ART_CLASS = "GfxQuenlosScreen";
 
-    explicit QuenlosMenu(std::shared_ptr<platform::Container> gfx = nullptr);
+    explicit QuenlosMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
     std::shared_ptr<QuenlosList> quenlosList;
 
