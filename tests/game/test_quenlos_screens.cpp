@@ -65,6 +65,15 @@ protected:
         Context::quenloManager->addQuenlo(q);
         return q;
     }
+    // Survivors 3 and 4 away on a started mission.
+    static MissionPtr sendAway() {
+        auto m = std::make_shared<MissionAwayScout>(Context::fort->fortifiedSquares.front());
+        for (int id : {3, 4})
+            m->addQuenlo(survivor(id));
+        m->start();
+        Context::fort->missions.push_back(m);
+        return m;
+    }
     static std::shared_ptr<QuenlosList> list() { return Context::gui->quenlosMenu->quenlosList; }
     static QuenloEditorMenu& card() { return *Context::gui->quenloEditorMenu; }
     static EquipmentMenu& items() { return *Context::gui->equipmentMenu; }
@@ -167,7 +176,7 @@ TEST_F(QuenlosScreens, RowsShowBadgesMarksAndGrey) {
     q->adjustSkill(Quenlo::SKILL_SCIENCE, 50);
     q->adjustSkill(Quenlo::SKILL_BUILDING, 30);
     q->adjustSkill(Quenlo::SKILL_SCAVENGING, 5);
-    ASSERT_TRUE(run("mission 5,6 MissionAwayScavenge 3 4"));
+    sendAway();
     survivor(2)->setDead(true);
     open();
 
@@ -234,7 +243,7 @@ TEST_F(QuenlosScreens, TheCardShowsSkillsInTenths) {
 }
 
 TEST_F(QuenlosScreens, EquipIsOfferedToTheLivingWhoseMissionAllowsIt) {
-    ASSERT_TRUE(run("mission 5,6 MissionAwayScavenge 3 4"));
+    auto away = sendAway();
     auto onMission = survivor(3);
     auto recovering = addSurvivor("Dale Rook");
     auto recovery = std::make_shared<MissionRecovery>(Context::fort->fortifiedSquares.front());
@@ -248,8 +257,8 @@ TEST_F(QuenlosScreens, EquipIsOfferedToTheLivingWhoseMissionAllowsIt) {
     EXPECT_FALSE(QuenloEditorMenu::canEquip(dead));
     EXPECT_TRUE(QuenloEditorMenu::canEquip(recovering));
     EXPECT_TRUE(QuenloEditorMenu::canEquip(onMission));  // still its first day
-    ASSERT_TRUE(run("end-day"));
-    EXPECT_EQ(QuenloEditorMenu::canEquip(onMission), onMission->mission() == nullptr);
+    away->startDay -= 1;
+    EXPECT_FALSE(QuenloEditorMenu::canEquip(onMission));
 }
 
 TEST_F(QuenlosScreens, TheNameFieldRenamesWithinItsLimits) {
