@@ -105,6 +105,18 @@ std::string equipmentJson() {
            ", \"rows\": " + jsonRawList(rows) + ", \"scroll\": " + scrollJson(menu.scrollbar) + "}";
 }
 
+// The stage point at the centre of the object at the path.
+bool centreOf(Harness& h, const std::string& path, platform::Point& p, std::ostream& out) {
+    auto o = h.find(path);
+    if (!o) {
+        out << "error: nothing at " << path << "\n";
+        return false;
+    }
+    auto b = o->getBounds(nullptr);
+    p = {b.x + b.width / 2, b.y + b.height / 2};
+    return true;
+}
+
 }  // namespace
 
 void registerQuenlosCommands(Driver& driver) {
@@ -148,15 +160,9 @@ void registerQuenlosCommands(Driver& driver) {
                                           "optional number of steps\n";
                                    return false;
                                }
-                               auto& h = driver.harness();
-                               auto o = h.find(a[0]);
-                               if (!o) {
-                                   out << "error: nothing at " << a[0] << "\n";
-                                   return false;
-                               }
-                               auto b = o->getBounds(nullptr);
-                               platform::Point start{b.x + b.width / 2, b.y + b.height / 2};
-                               auto& stage = h.stage();
+                               platform::Point start;
+                               if (!centreOf(driver.harness(), a[0], start, out)) return false;
+                               auto& stage = driver.harness().stage();
                                stage.pointerDown(start);
                                int n = static_cast<int>(steps);
                                for (int i = 1; i <= n; ++i)
@@ -164,23 +170,18 @@ void registerQuenlosCommands(Driver& driver) {
                                stage.pointerUp({start.x + dx, start.y + dy});
                                return true;
                            });
-    driver.registerCommand(
-        "wheel", "wheel PATH DELTA", [&driver](const Driver::Args& a, const std::string&, std::ostream& out) {
-            double delta = 0;
-            if (a.size() != 2 || !toNumber(a[1], delta)) {
-                out << "error: wheel takes a path and a number of steps\n";
-                return false;
-            }
-            auto& h = driver.harness();
-            auto o = h.find(a[0]);
-            if (!o) {
-                out << "error: nothing at " << a[0] << "\n";
-                return false;
-            }
-            auto b = o->getBounds(nullptr);
-            h.stage().wheel({b.x + b.width / 2, b.y + b.height / 2}, static_cast<int>(delta));
-            return true;
-        });
+    driver.registerCommand("wheel", "wheel PATH DELTA",
+                           [&driver](const Driver::Args& a, const std::string&, std::ostream& out) {
+                               double delta = 0;
+                               if (a.size() != 2 || !toNumber(a[1], delta)) {
+                                   out << "error: wheel takes a path and a number of steps\n";
+                                   return false;
+                               }
+                               platform::Point at;
+                               if (!centreOf(driver.harness(), a[0], at, out)) return false;
+                               driver.harness().stage().wheel(at, static_cast<int>(delta));
+                               return true;
+                           });
 }
 
 }  // namespace testkit

@@ -106,14 +106,8 @@ void Scrollbar::trackClicked(Point stagePoint) {
 void Scrollbar::sliderPressed(Point stagePoint) {
     if (!scrollbarGfx_) return;
     scrollTo(scrollbarGfx_->globalToLocal(stagePoint).y);
-    stopListening();
+    listenToStage();
     draggingSlider_ = true;
-    auto self = this;
-    moveListener_ = Context::addStageEventListener(EventType::MouseMove, [self](Event& e) {
-        self->stageMoved({e.stageX, e.stageY});
-    });
-    upListener_ =
-        Context::addStageEventListener(EventType::MouseUp, [self](Event&) { self->stageReleased(); });
 }
 
 void Scrollbar::wheel(int delta) {
@@ -126,14 +120,8 @@ void Scrollbar::contentPressed(Point stagePoint) {
     draggingNotClicking_ = false;
     startStageMousePoint_ = Context::adjustedStagePoint(stagePoint);
     startContentY_ = objectToScroll_->y();
-    stopListening();
+    listenToStage();
     draggingContent_ = true;
-    auto self = this;
-    moveListener_ = Context::addStageEventListener(EventType::MouseMove, [self](Event& e) {
-        self->stageMoved({e.stageX, e.stageY});
-    });
-    upListener_ =
-        Context::addStageEventListener(EventType::MouseUp, [self](Event&) { self->stageReleased(); });
 }
 
 void Scrollbar::stageMoved(Point stagePoint) {
@@ -162,6 +150,16 @@ void Scrollbar::stageMoved(Point stagePoint) {
 
 void Scrollbar::stageReleased() {
     stopListening();
+}
+
+void Scrollbar::listenToStage() {
+    stopListening();
+    auto self = this;
+    moveListener_ = Context::addStageEventListener(EventType::MouseMove, [self](Event& e) {
+        self->stageMoved({e.stageX, e.stageY});
+    });
+    upListener_ =
+        Context::addStageEventListener(EventType::MouseUp, [self](Event&) { self->stageReleased(); });
 }
 
 void Scrollbar::stopListening() {

@@ -52,6 +52,8 @@ private:
     // Nothing to scroll: the content fits its window, or the track leaves
     // the slider no room to travel.
     bool shortContent() const;
+    // Follows the pointer over the whole stage until it is released.
+    void listenToStage();
     void stopListening();
 
     bool draggingNotClicking_ = false;
