@@ -126,7 +126,8 @@ TEST_F(QuenlosArt, TheCardHasItsNameFieldSkillsStatusAndPortraitWindow) {
     for (char32_t c : std::u32string(U"0#_,"))
         EXPECT_FALSE(TextField::restrictAllows(name->restrict(), c)) << static_cast<char>(c);
 
-    expectButton(card->getChildByName("equipButton"), true);
+    for (const char* b : {"equipButton", "faceButton", "hairButton", "accessoryButton"})
+        expectButton(card->getChildByName(b), true);
     expectButton(card->getChildByName("cancelButton"), false);
     for (auto& skill : kSkills) {
         SCOPED_TRACE(skill);

@@ -285,10 +285,50 @@ TEST_F(QuenlosScreens, TheNameFieldRenamesWithinItsLimits) {
         EXPECT_EQ(survivor(5)->listItem->drawn().name, c.name);
         EXPECT_EQ(field->text(), c.name);
     }
+    // With clearing on, the first tap empties the field and later taps
+    // keep what is typed; an empty field let go keeps the name.
     Config::CLEAR_INPUT_TEXT = true;
+    auto field = card().gfx()->child<platform::TextField>("quenloName");
     ASSERT_TRUE(run("click " + CARD + "quenloName"));
-    EXPECT_EQ(card().gfx()->child<platform::TextField>("quenloName")->text(), "");
+    EXPECT_EQ(field->text(), "");
+    ASSERT_TRUE(run("type Ida"));
+    ASSERT_TRUE(run("click " + CARD + "quenloName"));
+    EXPECT_EQ(field->text(), "Ida");
+    field->setText("");
+    ASSERT_TRUE(run("click " + CARD + "skillLeading"));
+    EXPECT_EQ(survivor(5)->quenloName(), "Abcdefghij Klmnopqrst Uvw");
+    EXPECT_EQ(field->text(), "Abcdefghij Klmnopqrst Uvw");
     Config::CLEAR_INPUT_TEXT = false;
+}
+
+TEST_F(QuenlosScreens, LooksCycleThroughTheArtsPartsOfTheGender) {
+    open();
+    for (bool male : {true, false}) {
+        SCOPED_TRACE(male);
+        auto q = survivor(5);
+        q->isMale = male;
+        struct Case {
+            const char* button;
+            std::string* value;
+            const std::vector<std::string>& options;
+        } cases[] = {
+            {"faceButton", &q->face, male ? Quenlo::FACES_MALE : Quenlo::FACES_FEMALE},
+            {"hairButton", &q->hair, male ? Quenlo::HAIR_MALE : Quenlo::HAIR_FEMALE},
+            {"accessoryButton", &q->accessory,
+             male ? Quenlo::ACCESSORIES_MALE_UNIQUE : Quenlo::ACCESSORIES_FEMALE_UNIQUE},
+        };
+        list()->selectOnlyQuenlo(q);
+        for (auto& c : cases) {
+            SCOPED_TRACE(c.button);
+            *c.value = c.options.back();
+            harness.advance(600);
+            ASSERT_TRUE(run(std::string("click ") + CARD + c.button));
+            EXPECT_EQ(*c.value, c.options.front());
+            harness.advance(600);
+            ASSERT_TRUE(run(std::string("click ") + CARD + c.button));
+            EXPECT_EQ(*c.value, c.options[1]);
+        }
+    }
 }
 
 TEST_F(QuenlosScreens, TheItemListPutsFreeItemsFirstAndDrawsTheirBonuses) {

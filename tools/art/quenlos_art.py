@@ -158,6 +158,9 @@ editor = f'''    <!-- The survivor card, beside the list. -->
       <rect data-name="bodyMask" x="{cx + 75}" y="{cy + 64}" width="140" height="140" fill="#9fb4c3"/>
 {chr(10).join(card_skills)}
 {status_button(cx + 220, cy + 142)}
+{button("faceButton", cx + 222, cy + 64, 60, 22, "FACE", size=11)}
+{button("hairButton", cx + 222, cy + 90, 60, 22, "HAIR", size=11)}
+{button("accessoryButton", cx + 222, cy + 116, 60, 22, "EXTRA", size=11)}
 {button("equipButton", cx + 25, cy + ch - 62, cw - 50, 46, "EQUIP")}
 {close_button(cx + cw - 40, cy + 17)}
     </symbol>'''

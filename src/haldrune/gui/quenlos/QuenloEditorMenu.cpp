@@ -9,6 +9,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/MissionMenu.h"
 #include "haldrune/gui/VanticBitmap.h"
+#include "haldrune/gui/main/StartMenu.h"
 #include "haldrune/gui/quenlos/EquipmentMenu.h"
 #include "haldrune/gui/quenlos/QuenlosList.h"
 #include "haldrune/gui/quenlos/QuenlosMenu.h"
@@ -46,7 +47,8 @@ void QuenloEditorMenu::build() {
         nameField_->setMaxChars(NAME_MAX_CHARS);
         nameField_->setRestrict(NAME_RESTRICT);
         nameField_->addEventListener(EventType::MouseDown, [this](Event&) {
-            if (Config::CLEAR_INPUT_TEXT) nameField_->setText("");
+            if (Config::CLEAR_INPUT_TEXT && !nameFocused_) nameField_->setText("");
+            nameFocused_ = true;
         });
         nameField_->addEventListener(EventType::KeyDown, [this](Event& e) {
             if (e.keyCode == platform::Key::ENTER) nameCommitted();
@@ -88,6 +90,14 @@ void QuenloEditorMenu::build() {
             statusButton_->clickNoise = false;
             statusButton_->setUseHandCursor(false);
         }
+    }
+    for (const char* part : {"face", "hair", "accessory"}) {
+        std::string name = part;
+        std::weak_ptr<QuenloEditorMenu> weak = std::static_pointer_cast<QuenloEditorMenu>(self());
+        if (auto b = VanticButton::replaceButton(gfx_->getChildByName(name + "Button"), [weak, name] {
+                if (auto card = weak.lock()) card->changeLook(name);
+            }))
+            lookButtons_.push_back(b);
     }
     bodyContainer_ = gfx_->child<Container>("bodyContainer");
     if (auto mask = gfx_->getChildByName("bodyMask")) {
@@ -136,6 +146,8 @@ void QuenloEditorMenu::showQuenlo(const QuenloPtr& q) {
     }
     gfx_->setColorTransform(q->dead() ? Utils::GREY_TRANSFORM : Utils::NO_TRANSFORM);
 
+    for (auto& b : lookButtons_)
+        b->setEnabled(!q->dead());
     if (equipButton_) {
         equipButton_->setEnabled(canEquip(q));
         equipButton_->setText(std::string(q->equipment() ? "UNEQUIP" : "EQUIP"));
@@ -186,7 +198,21 @@ void QuenloEditorMenu::equipClicked() {
     if (equipment) equipment->toggleEquipping(quenlo);
 }
 
+void QuenloEditorMenu::changeLook(const std::string& part) {
+    if (!quenlo || quenlo->dead()) return;
+    bool m = quenlo->isMale;
+    if (part == "face")
+        quenlo->face = StartMenu::getNextOption(quenlo->face, m ? Quenlo::FACES_MALE : Quenlo::FACES_FEMALE);
+    else if (part == "hair")
+        quenlo->hair = StartMenu::getNextOption(quenlo->hair, m ? Quenlo::HAIR_MALE : Quenlo::HAIR_FEMALE);
+    else
+        quenlo->accessory = StartMenu::getNextOption(
+            quenlo->accessory, m ? Quenlo::ACCESSORIES_MALE_UNIQUE : Quenlo::ACCESSORIES_FEMALE_UNIQUE);
+    drawPortrait();
+}
+
 void QuenloEditorMenu::nameCommitted() {
+    nameFocused_ = false;
     if (!quenlo || !nameField_) return;
     std::string typed = Utils::trimSpaces(nameField_->text());
     if (!typed.empty() && typed != quenlo->quenloName()) quenlo->setQuenloName(typed);

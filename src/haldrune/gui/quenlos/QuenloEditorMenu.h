@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "haldrune/gui/Menu.h"
 #include "platform/display/bitmap.h"
@@ -32,6 +33,9 @@ public:
     void hide() override;
 
     void equipClicked();
+    // The next face, hair or accessory ("face", "hair", "accessory") of the
+    // survivor's gender, round again after the last.
+    void changeLook(const std::string& part);
     // The name field let go: a changed, non-blank name renames the survivor.
     void nameCommitted();
     // The skill fields' text: the value in tenths with one decimal.
@@ -54,6 +58,9 @@ private:
     std::shared_ptr<platform::TextField> nameField_;
     std::shared_ptr<platform::Container> bodyContainer_;
     std::shared_ptr<platform::Bitmap> portrait_;
+    std::vector<VanticButtonPtr> lookButtons_;
+    // The name field has been tapped since it was last let go.
+    bool nameFocused_ = false;
 };
 
 }  // namespace haldrune
