@@ -159,7 +159,6 @@ TEST_F(QuenlosArt, TheCardHasItsNameFieldSkillsStatusAndPortraitWindow) {
             hasText |= ch->kind() == DisplayKind::TextField;
         EXPECT_TRUE(hasText);
     }
-    EXPECT_NE(make("GfxQuenloPortraitPlaceholder"), nullptr);
 }
 
 }  // namespace

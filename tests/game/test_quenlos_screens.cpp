@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/quenlos/EquipmentListItem.h"
 #include "haldrune/gui/quenlos/EquipmentMenu.h"
+#include "haldrune/gui/quenlos/QuenloBody.h"
 #include "haldrune/gui/quenlos/QuenloEditorMenu.h"
 #include "haldrune/gui/quenlos/QuenlosList.h"
 #include "haldrune/gui/quenlos/QuenlosListItem.h"
@@ -327,6 +329,14 @@ TEST_F(QuenlosScreens, LooksCycleThroughTheArtsPartsOfTheGender) {
             harness.advance(600);
             ASSERT_TRUE(run(std::string("click ") + CARD + c.button));
             EXPECT_EQ(*c.value, c.options[1]);
+            // The portrait is drawn again with the new part.
+            ASSERT_NE(card().quenloBody, nullptr);
+            EXPECT_EQ(card().quenloBody->quenlo, q);
+            auto parts = card().quenloBody->partNames();
+            if (!c.options[1].empty()) {
+                EXPECT_NE(std::find(parts.begin(), parts.end(), c.options[1]), parts.end()) << c.options[1];
+            }
+            EXPECT_NE(card().portrait(), nullptr);
         }
     }
 }

@@ -114,12 +114,6 @@ status = f'''    <!-- The card's status: the mark of the dead, or the mission cl
       <rect x="-190" y="0" width="184" height="56" rx="6" fill="#26323c" opacity="0.94"/>
       <path d="M-6 20l6 8-6 8z" fill="#26323c" opacity="0.94"/>
       <text data-name="tooltipText" data-box="-186 4 176 48" data-multiline="1" data-wordwrap="1" x="-184" y="{6 + 0.93 * 14:.1f}" font-size="14" fill="#f5f1e8">Scavenging</text>
-    </symbol>
-    <!-- The card's stand-in portrait: a plain figure in the 140 x 140 window. -->
-    <symbol id="GfxQuenloPortraitPlaceholder" overflow="visible">
-      <rect width="140" height="140" fill="#9fb4c3"/>
-      <circle cx="70" cy="56" r="26" fill="#5a6770"/>
-      <path d="M22 140c0-34 22-52 48-52s48 18 48 52z" fill="#5a6770"/>
     </symbol>'''
 
 def status_button(x, y):

@@ -11,6 +11,7 @@
 #include "haldrune/gui/VanticBitmap.h"
 #include "haldrune/gui/main/StartMenu.h"
 #include "haldrune/gui/quenlos/EquipmentMenu.h"
+#include "haldrune/gui/quenlos/QuenloBody.h"
 #include "haldrune/gui/quenlos/QuenlosList.h"
 #include "haldrune/gui/quenlos/QuenlosMenu.h"
 #include "haldrune/mission/Mission.h"
@@ -28,7 +29,6 @@ namespace {
 const std::vector<std::string> SKILL_KEYS = {"Leading", "Soldiering", "Scavenging", "Building", "Science"};
 const std::string STATUS_CLASS = "GfxQuenloStatus";
 const std::string TOOLTIP_CLASS = "GfxTooltipLeft";
-const std::string PLACEHOLDER_CLASS = "GfxQuenloPortraitPlaceholder";
 
 bool planningShows() {
     return Context::gui && Context::gui->missionMenu && Context::gui->missionMenu->showing();
@@ -157,14 +157,20 @@ void QuenloEditorMenu::showQuenlo(const QuenloPtr& q) {
 }
 
 void QuenloEditorMenu::drawPortrait() {
-    if (!bodyContainer_) return;
+    if (!bodyContainer_ || !quenlo) return;
     if (portrait_) portrait_->removeFromParent();
     portrait_.reset();
-    // Until the survivor portraits are drawn, the card shows a plain figure.
-    auto& lib = platform::ArtLibrary::instance();
-    if (!lib.has(PLACEHOLDER_CLASS)) return;
-    auto figure = lib.create(PLACEHOLDER_CLASS);
-    portrait_ = Utils::bitmapize(figure, 0, maskBounds);
+    if (!quenloBody) {
+        quenloBody = std::make_shared<QuenloBody>();
+        // The portrait's art is centred on its origin 15 above the middle
+        // of its window, as on the photo card.
+        quenloBody->setPosition(maskBounds.x + maskBounds.width / 2,
+                                maskBounds.y + maskBounds.height / 2 + 15);
+        portraitFrame_ = std::make_shared<Container>();
+        portraitFrame_->addChild(quenloBody);
+    }
+    quenloBody->showQuenlo(quenlo);
+    portrait_ = Utils::bitmapize(portraitFrame_, 0, maskBounds);
     if (portrait_) bodyContainer_->addChild(portrait_);
 }
 

@@ -13,6 +13,7 @@
 namespace haldrune {
 
 class Quenlo;
+class QuenloBody;
 using QuenloPtr = std::shared_ptr<Quenlo>;
 
 // One survivor's card beside a survivor list: the name to edit, the skills,
@@ -26,6 +27,7 @@ public:
     explicit QuenloEditorMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
     QuenloPtr quenlo;
+    std::shared_ptr<QuenloBody> quenloBody;
     platform::Rect maskBounds;
 
     void showQuenlo(const QuenloPtr& quenlo);
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<platform::TextField> nameField_;
     std::shared_ptr<platform::Container> bodyContainer_;
     std::shared_ptr<platform::Bitmap> portrait_;
+    std::shared_ptr<platform::Container> portraitFrame_;
     std::vector<VanticButtonPtr> lookButtons_;
     // The name field has been tapped since it was last let go.
     bool nameFocused_ = false;
