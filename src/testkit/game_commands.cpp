@@ -31,6 +31,7 @@
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
 #include "testkit/replay.h"
+#include "testkit/strategy.h"
 
 namespace testkit {
 
@@ -286,6 +287,7 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 
 void registerGameCommands(Driver& driver) {
     registerMissionCommands(driver);
+    registerStrategyCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",
         [](const Driver::Args& a, const std::string&, std::ostream& out) {
