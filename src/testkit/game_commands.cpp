@@ -19,6 +19,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
@@ -247,6 +248,8 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
     // The game runs up to the main menu, as a player would meet it.
     if (!Context::gui) harness.startGame();
     if (Context::fort) Context::resetGame();
+    // The ending of the game left behind is not this game's.
+    EndMenu::reset();
     if (!stepUntil(harness, mainMenuShowing)) {
         out << "error: the main menu never showed\n";
         return false;
