@@ -232,7 +232,8 @@ void Strategy::plan() {
     }
     std::sort(frontier.begin(), frontier.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [key, sq] : frontier) {
+    for (auto& entry : frontier) {
+        const MapSquarePtr& sq = entry.second;
         if (spare() <= 0) break;
         if (sq->mission()) continue;
         if (!sq->isScouted()) {

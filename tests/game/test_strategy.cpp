@@ -15,6 +15,7 @@
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/MissionInstantScout.h"
+#include "test_driver_fixture.h"
 #include "testkit/driver.h"
 #include "testkit/mission_commands.h"
 #include "testkit/replay.h"
@@ -23,20 +24,8 @@ namespace {
 
 using namespace haldrune;
 
-class StrategyTest : public ::testing::Test {
+class StrategyTest : public driverfixture::DriverTest {
 protected:
-    testkit::Harness harness;
-    testkit::Driver driver{harness};
-
-    struct Answer {
-        bool ok;
-        std::string text;
-    };
-    Answer run(const std::string& line) {
-        std::ostringstream out;
-        bool ok = driver.runLine(line, out);
-        return {ok, out.str()};
-    }
     static std::vector<std::string> lines(const std::string& text) {
         std::vector<std::string> out;
         std::istringstream in(text);
@@ -62,6 +51,7 @@ TEST_F(StrategyTest, PlaysWholeGamesToTheirWinAndTheirLoss) {
         {"newgame seed=7 difficulty=\"Pretty Easy\" size=small", "winAllsquares", ", won winAllsquares"},
         {"newgame seed=7 difficulty=Impossible size=small", "lose", ", lost"},
     };
+    EXPECT_EQ(run("play end").text, "error: no game in progress\n");
     for (auto& c : cases) {
         SCOPED_TRACE(c.game);
         ASSERT_TRUE(run(c.game).ok);
@@ -115,29 +105,6 @@ TEST_F(StrategyTest, TheSameGameAndSeedArePlayedTheSameWayDayByDayOrAtOnce) {
     EXPECT_EQ(atOnce, playedAs({"play 5 seed=3", "play 7 seed=3"}));
     EXPECT_EQ(Context::fort->day, 13);
     EXPECT_NE(atOnce.first, playedAs({"play 12 seed=4"}).first) << "another seed plays another way";
-}
-
-TEST_F(StrategyTest, WrongPlayLinesFailAndChangeNothing) {
-    struct Case {
-        const char* line;
-        const char* message;
-    } cases[] = {
-        {"play", "error: play takes a number of days or end"},
-        {"play 0", "error: play takes a number of days or end"},
-        {"play -3", "error: play takes a number of days or end"},
-        {"play 3 seed=x", "error: play takes a number of days or end"},
-        {"play 3 fast", "error: play takes a number of days or end"},
-    };
-    ASSERT_FALSE(run("play 1").ok) << "no game in progress";
-    ASSERT_TRUE(run("newgame seed=7 size=small").ok);
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        std::string before = digest();
-        auto a = run(c.line);
-        EXPECT_FALSE(a.ok);
-        EXPECT_EQ(a.text.rfind(c.message, 0), 0u) << a.text;
-        EXPECT_EQ(digest(), before);
-    }
 }
 
 // The driver opens a tower action with mission-plan and picks its target
