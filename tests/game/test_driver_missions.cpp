@@ -21,7 +21,7 @@ using namespace haldrune;
 
 class DriverMissions : public driverfixture::DriverTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(run("newgame seed=7 size=small").ok); }
+    void SetUp() override { ASSERT_TRUE(run("newgame seed=8 size=small").ok); }
 };
 
 TEST_F(DriverMissions, UnknownNamesFailClearlyAndChangeNothing) {
