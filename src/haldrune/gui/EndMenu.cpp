@@ -65,18 +65,22 @@ struct Deed {
 
 const std::vector<Deed>& deeds() {
     static const std::vector<Deed> list = {
-        {EndMenu::END_CONSTITUTION, "wrote a constitution declaring the city a safe haven for all who desire order.",
+        {EndMenu::END_CONSTITUTION,
+         "wrote a constitution declaring the city a safe haven for all who desire order.",
          "A new nation is born..."},
         {EndMenu::END_CURE, "discovered the cure for zombieism and rid the world of the plague.",
          "Now they can truly start over..."},
         {EndMenu::END_GANGS,
-         "vanquished the evil \"Last Judgement Gang\", ending its merciless raids and its mistreatment of women.",
+         "vanquished the evil \"Last Judgement Gang\", ending its merciless raids and its mistreatment of "
+         "women.",
          "Another tyrant defeated..."},
         {EndMenu::END_AIRPORT, "repaired the damaged helicopter and escaped to another city.",
          "What will they find there..."},
-        {EndMenu::END_ALLSQUARES, "drove the last zombies from the city's far corners and secured it with walls.",
+        {EndMenu::END_ALLSQUARES,
+         "drove the last zombies from the city's far corners and secured it with walls.",
          "The city is safe again..."},
-        {EndMenu::END_CANNIBALISM, "made it through the long winter with a terrible new taste for human flesh.",
+        {EndMenu::END_CANNIBALISM,
+         "made it through the long winter with a terrible new taste for human flesh.",
          "Survival at all costs..."},
         {EndMenu::END_SPRING, "made it through the long winter despite the constant threat of starvation.",
          "The temptation was resisted..."},
@@ -120,12 +124,14 @@ std::string EndMenu::endingText(const std::optional<std::string>& end) {
                " attained the blissful state of zombiedom and joined the Chosen Ones who now rule the whole "
                "earth.\n\nMay they moan forever...";
     if (*end == END_SELFISH) {
-        auto leader = Context::quenloManager ? Context::quenloManager->getNpc(Quenlo::NPC_MAIN_LEADER) : nullptr;
-        return TextManager::filterText("On " + date +
-                                           ", [Name] betrayed the fort and fled to a remote cabin to live in safety "
-                                           "and comfort with [his] stash of stolen food and equipment.\n\nCan [he] "
-                                           "live with what [he]'s done...",
-                                       leader);
+        auto leader =
+            Context::quenloManager ? Context::quenloManager->getNpc(Quenlo::NPC_MAIN_LEADER) : nullptr;
+        return TextManager::filterText(
+            "On " + date +
+                ", [Name] betrayed the fort and fled to a remote cabin to live in safety "
+                "and comfort with [his] stash of stolen food and equipment.\n\nCan [he] "
+                "live with what [he]'s done...",
+            leader);
     }
     int living = Context::quenloManager ? Context::quenloManager->numLivingQuenlos() : 0;
     for (auto& d : deeds())
@@ -180,7 +186,8 @@ void EndMenu::finishShowEnd() {
     if (Context::gui) Context::gui->startAnimation();
     if (auto bg = part<Container>("bgScene")) {
         bg->removeChildren();
-        auto pic = std::dynamic_pointer_cast<Container>(ArtLibrary::instance().create(getBgClass(currentEnd)));
+        auto pic =
+            std::dynamic_pointer_cast<Container>(ArtLibrary::instance().create(getBgClass(currentEnd)));
         if (pic && pic->numChildren() > 0) bg->addChild(pic->getChildAt(0));
     }
     if (currentEnd == END_LOSE) SoundPlayer::playGrowl();

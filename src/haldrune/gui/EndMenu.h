@@ -25,10 +25,9 @@ public:
     static inline const std::string END_ALLSQUARES = "allsquares";
     static inline const std::string END_CANNIBALISM = "cannibalism";
     static inline const std::string END_SPRING = "spring";
-    static inline const std::vector<std::string> ENDINGS = {END_LOSE,     END_CONSTITUTION, END_CURE,
-                                                            END_GANGS,    END_EMBRACE,      END_AIRPORT,
-                                                            END_SELFISH,  END_ALLSQUARES,   END_CANNIBALISM,
-                                                            END_SPRING};
+    static inline const std::vector<std::string> ENDINGS = {
+        END_LOSE,    END_CONSTITUTION, END_CURE,       END_GANGS,       END_EMBRACE,
+        END_AIRPORT, END_SELFISH,      END_ALLSQUARES, END_CANNIBALISM, END_SPRING};
 
     // The ending gate: while it is set the game is not autosaved and the
     // results pages and the attack scene wait.

@@ -36,7 +36,8 @@ std::shared_ptr<Container> artChild(const std::shared_ptr<Container>& gfx, const
 
 // A screen drawn in an art file of its own (its class) takes the place of
 // the empty child of the in-game screens.
-std::shared_ptr<Container> screenArt(const std::shared_ptr<Container>& gfx, const char* name, const char* cls) {
+std::shared_ptr<Container> screenArt(const std::shared_ptr<Container>& gfx, const char* name,
+                                     const char* cls) {
     auto& lib = platform::ArtLibrary::instance();
     if (lib.has(cls)) {
         if (auto c = std::dynamic_pointer_cast<Container>(ConfigDevice::initGfx(lib.create(cls)))) {

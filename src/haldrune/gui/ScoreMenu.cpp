@@ -110,9 +110,10 @@ ScoreMenu::Score ScoreMenu::computeScore() {
 
 void ScoreMenu::build() {
     Menu::build();
-    sendScoreButton_ =
-        VanticButton::replaceButton(part("inner.sendScoreButton"), call(&ScoreMenu::gameCenterClicked), "GAME CENTER");
-    quitButton_ = VanticButton::replaceButton(part("inner.quitButton"), call(&ScoreMenu::quitClicked), "QUIT");
+    sendScoreButton_ = VanticButton::replaceButton(part("inner.sendScoreButton"),
+                                                   call(&ScoreMenu::gameCenterClicked), "GAME CENTER");
+    quitButton_ =
+        VanticButton::replaceButton(part("inner.quitButton"), call(&ScoreMenu::quitClicked), "QUIT");
     keepPlayingButton_ = VanticButton::replaceButton(part("inner.keepPlayingButton"),
                                                      call(&ScoreMenu::keepPlayingClicked), "KEEP PLAYING");
     viewQuenlosButton_ = VanticButton::replaceButton(part("inner.viewQuenlosButton"),
@@ -133,8 +134,8 @@ void ScoreMenu::showScore(const std::optional<std::string>& ending) {
     if (ending) {
         if (*ending != EndMenu::END_LOSE) {
             auto best = Player::getStat(Player::STAT_BEST_WON_DIFFICULTY);
-            bool raised = Utils::isEmpty(best) ||
-                          DifficultyManager::rankOf(difficulty) > DifficultyManager::rankOf(best.value_or(""));
+            bool raised = Utils::isEmpty(best) || DifficultyManager::rankOf(difficulty) >
+                                                      DifficultyManager::rankOf(best.value_or(""));
             if (raised) Player::setStat(Player::STAT_BEST_WON_DIFFICULTY, difficulty);
             LogManager::win(raised);
         }
@@ -152,19 +153,21 @@ void ScoreMenu::showScore(const std::optional<std::string>& ending) {
     const std::string city = fort ? fort->cityName : "";
     auto n = [](int64_t v) { return Utils::formatNumber(static_cast<double>(v)); };
     const std::string multiplier = "x " + n(std::llround(DifficultyManager::scoreMultiplier * 100)) + "%";
-    std::string stats1 = "The City of " + city + "\n\nDay " + std::to_string(day) + "\n" + std::to_string(s.F) +
-                         " Square" + plural(s.F) + " Reclaimed\n" + std::to_string(s.P) + " Food Produced\n" +
-                         std::to_string(s.M) + " Happiness Gained\n" + std::to_string(s.K) + " Mission" +
-                         plural(s.K) + " Completed\n" + std::to_string(s.Z) + " Zombie" + plural(s.Z) +
-                         " Killed\n";
-    std::string scores1 = "\n\n" + n(s.dayTerm) + "\n" + plus(s.squaresTerm) + "\n" + plus(s.foodTerm) + "\n" +
-                          plus(s.happinessTerm) + "\n" + plus(s.missionsTerm) + "\n" + plus(s.zombiesTerm) + "\n";
-    std::string stats2 = "\n\nTop Survivor\n" + std::to_string(s.L) + " Living Survivor" + plural(s.L) + "\n" +
-                         std::to_string(s.D) + " Dead Survivor" + plural(s.D) + "\n" + std::to_string(s.T) +
-                         " Tech" + plural(s.T) + " Researched\n" + std::to_string(s.W) + " Ending" + plural(s.W) +
+    std::string stats1 = "The City of " + city + "\n\nDay " + std::to_string(day) + "\n" +
+                         std::to_string(s.F) + " Square" + plural(s.F) + " Reclaimed\n" +
+                         std::to_string(s.P) + " Food Produced\n" + std::to_string(s.M) +
+                         " Happiness Gained\n" + std::to_string(s.K) + " Mission" + plural(s.K) +
+                         " Completed\n" + std::to_string(s.Z) + " Zombie" + plural(s.Z) + " Killed\n";
+    std::string scores1 = "\n\n" + n(s.dayTerm) + "\n" + plus(s.squaresTerm) + "\n" + plus(s.foodTerm) +
+                          "\n" + plus(s.happinessTerm) + "\n" + plus(s.missionsTerm) + "\n" +
+                          plus(s.zombiesTerm) + "\n";
+    std::string stats2 = "\n\nTop Survivor\n" + std::to_string(s.L) + " Living Survivor" + plural(s.L) +
+                         "\n" + std::to_string(s.D) + " Dead Survivor" + plural(s.D) + "\n" +
+                         std::to_string(s.T) + " Tech" + plural(s.T) + " Researched\n" + std::to_string(s.W) +
+                         " Ending" + plural(s.W) +
                          " Found\nDifficulty: " + (fort ? fort->difficulty : difficulty) + "\n\n";
-    std::string scores2 = "\n\n" + plus(s.topTerm) + "\n" + plus(s.livingTerm) + "\n" + plus(s.deadTerm) + "\n" +
-                          plus(s.techTerm) + "\n" + plus(s.endingsTerm) + "\n" + multiplier + "\n\n";
+    std::string scores2 = "\n\n" + plus(s.topTerm) + "\n" + plus(s.livingTerm) + "\n" + plus(s.deadTerm) +
+                          "\n" + plus(s.techTerm) + "\n" + plus(s.endingsTerm) + "\n" + multiplier + "\n\n";
     auto set = [this](const char* path, const std::string& text) {
         if (auto f = part<TextField>(path)) f->setText(text);
     };
