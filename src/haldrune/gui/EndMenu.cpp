@@ -172,6 +172,7 @@ void EndMenu::init() {
         Utils::logError("Couldn't make the ending art GfxEndMenu");
         return;
     }
+    setName("endMenu");
     initGfx(art);
     VanticButton::replaceButton(part("buttons.doneButton"), call(&EndMenu::hide), "CONTINUE");
     std::weak_ptr<EndMenu> weak = std::static_pointer_cast<EndMenu>(shared_from_this());

@@ -165,14 +165,16 @@ std::string dangerPanel(Fort& fort, QuenloManager& qm) {
     t += TAB;
     if (ZombieMobManager::zombieMobSquare()) {
         const int distance = ZombieMobManager::mobDistance();
-        t += distance == 1 ? std::string("Horde attack tonight\n") : str(distance) + " Days until horde attack\n";
+        t += distance == 1 ? std::string("Horde attack tonight\n")
+                           : str(distance) + " Days until horde attack\n";
     }
     return t;
 }
 
 std::string missionsPanel(Fort& fort) {
     std::string t = "Fortified squares (double sized count as 2):\n";
-    t += TAB + str(fort.numSquareChunks()) + " out of a needed " + str(DifficultyManager::neededSquares) + "\n";
+    t += TAB + str(fort.numSquareChunks()) + " out of a needed " + str(DifficultyManager::neededSquares) +
+         "\n";
     bool hall = std::any_of(fort.fortifiedSquares.begin(), fort.fortifiedSquares.end(),
                             [](auto& sq) { return sq && sq->type() == MapSquareType::cityHall; });
     t += std::string(TAB) + "Fortified City Hall? " + (hall ? "Yes" : "No") + "\n";
@@ -190,8 +192,9 @@ std::string missionsPanel(Fort& fort) {
         if (!m || m->finished) continue;
         any = true;
         const size_t crew = m->quenlosClone().size();
-        t += TAB + str(static_cast<long long>(crew)) + " survivor" + (crew == 1 ? " " : "s ") + esc(m->actionText) +
-             " at the " + esc(m->square ? m->square->squareName() : std::string()) + "\n";
+        t += TAB + str(static_cast<long long>(crew)) + " survivor" + (crew == 1 ? " " : "s ") +
+             esc(m->actionText) + " at the " + esc(m->square ? m->square->squareName() : std::string()) +
+             "\n";
     }
     if (!any) t += std::string(TAB) + "None.";
     return t;
@@ -230,8 +233,9 @@ void StatsMenu::build() {
     Menu::build();
     if (!gfx_) return;
     const std::pair<const char*, const std::string*> tabs[] = {
-        {"panelSurvivors", &PANEL_QUENLOS}, {"panelFood", &PANEL_FOOD},           {"panelMorale", &PANEL_MORALE},
-        {"panelDanger", &PANEL_DANGER},     {"panelEquipment", &PANEL_EQUIPMENT}, {"panelMissions", &PANEL_MISSIONS}};
+        {"panelSurvivors", &PANEL_QUENLOS},   {"panelFood", &PANEL_FOOD},
+        {"panelMorale", &PANEL_MORALE},       {"panelDanger", &PANEL_DANGER},
+        {"panelEquipment", &PANEL_EQUIPMENT}, {"panelMissions", &PANEL_MISSIONS}};
     const char* captions[] = {"SURVIVORS", "FOOD", "HAPPINESS", "DANGER", "EQUIPMENT", "MISSIONS"};
     std::weak_ptr<StatsMenu> weak = std::static_pointer_cast<StatsMenu>(shared_from_this());
     for (size_t i = 0; i < std::size(tabs); ++i) {
@@ -244,7 +248,8 @@ void StatsMenu::build() {
             std::string(captions[i]));
         tabs_.emplace_back(key, b);
     }
-    VanticButton::replaceButton(part("panelResults"), [] { ResultsMenu::showResults(); }, "TODAY'S RESULTS");
+    VanticButton::replaceButton(
+        part("panelResults"), [] { ResultsMenu::showResults(); }, "TODAY'S RESULTS");
     actionButton_ = VanticButton::replaceButton(part("actionButton"), call(&StatsMenu::hyperlinkClicked));
     if (actionButton_) actionIndex_ = gfx_->getChildIndex(actionButton_.get());
     if (auto city = part<TextField>("cityName")) {
@@ -296,7 +301,8 @@ void StatsMenu::togglePanel(const std::string& key) {
 }
 
 void StatsMenu::show() {
-    if (auto city = part<TextField>("cityName"); city && Context::fort) city->setText(Context::fort->cityName);
+    if (auto city = part<TextField>("cityName"); city && Context::fort)
+        city->setText(Context::fort->cityName);
     if (actionButton_) actionButton_->removeFromParent();
     std::string text = panelText(panel);
     std::string spaced;

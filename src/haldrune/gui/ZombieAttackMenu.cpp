@@ -60,6 +60,7 @@ void ZombieAttackMenu::create() {
         Utils::logError("Couldn't make the attack art GfxAttackMenu");
         return;
     }
+    setName("zombieAttackMenu");
     initGfx(art);
     std::weak_ptr<ZombieAttackMenu> weak = std::static_pointer_cast<ZombieAttackMenu>(shared_from_this());
     clickListener_ = art->addEventListener(EventType::Click, [weak](Event&) {
