@@ -22,6 +22,7 @@
 #include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/ScoreMenu.h"
+#include "haldrune/gui/StatsMenu.h"
 #include "haldrune/gui/VanticButton.h"
 #include "haldrune/map/Map.h"
 #include "platform/display/clip.h"
@@ -390,6 +391,102 @@ TEST_F(BugReports, WithoutAnEndpointNothingLeavesAndTheLogSaysSo) {
 TEST(ErrorLoggerAnswer, IsCutShortAndEscaped) {
     EXPECT_EQ(LogManager::loggableAnswer("ok\nINJECTED\x1b[0m"), "ok\\x0aINJECTED\\x1b[0m");
     EXPECT_EQ(LogManager::loggableAnswer(std::string(600, 'a')).size(), LogManager::MAX_ANSWER_LOGGED);
+}
+
+}  // namespace
+
+// ---- the statistics --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* STATS = "haldruneBase.menuContainer.statsMenu.gfx.";
+
+TEST_F(EndScreens, StatisticsEscapeNamesAndLeaveOutNone) {
+    Context::fort->difficulty = "Pretty <Easy> & co";
+    auto& stats = *gui().statsMenu;
+    stats.showPanel(StatsMenu::PANEL_DANGER);
+    std::string t = StatsMenu::panelText(StatsMenu::PANEL_DANGER);
+    EXPECT_NE(t.find("Difficulty: Pretty &lt;Easy&gt; &amp; co\n"), std::string::npos) << t;
+    EXPECT_EQ(t.find("<Easy>"), std::string::npos);
+    auto field = std::dynamic_pointer_cast<platform::TextField>(harness.find(std::string(STATS) + "stats"));
+    ASSERT_TRUE(field);
+    EXPECT_NE(field->text().find("Pretty <Easy> & co"), std::string::npos)
+        << "the field shows the name as it is";
+    EXPECT_EQ(field->text().find('\t'), std::string::npos) << "tabs become spaces";
+}
+
+TEST_F(EndScreens, StatisticsPanelLines) {
+    auto& fort = *Context::fort;
+    auto& qm = *Context::quenloManager;
+    // A food balance of exactly 0 reads as losing.
+    fort.setNumFood(500);
+    std::string food = StatsMenu::panelText(StatsMenu::PANEL_FOOD);
+    int change = fort.foodChangePerTurn();
+    EXPECT_NE(food.find(std::string(change > 0 ? "Gaining " : "Losing ") + std::to_string(std::abs(change)) +
+                        " food per day"),
+              std::string::npos)
+        << food;
+    EXPECT_EQ(food.find("Warning"), std::string::npos) << "plenty of food";
+    // Nobody living with a skill: the job summary is "." alone.
+    qm.livingQuenlos.clear();
+    EXPECT_NE(StatsMenu::panelText(StatsMenu::PANEL_QUENLOS).find(" dead\n\t.\n"), std::string::npos);
+    EXPECT_NE(StatsMenu::panelText(StatsMenu::PANEL_MISSIONS).find("None yet."), std::string::npos);
+}
+
+TEST_F(EndScreens, RenamingTheCityCapitalisesItsWords) {
+    auto& stats = *gui().statsMenu;
+    stats.showPanel(StatsMenu::PANEL_FOOD);
+    auto field =
+        std::dynamic_pointer_cast<platform::TextField>(harness.find(std::string(STATS) + "cityName"));
+    ASSERT_TRUE(field);
+    const std::string before = Context::fort->cityName;
+    field->setText("   ");
+    stats.cityNameChanged();
+    EXPECT_EQ(Context::fort->cityName, before);
+    field->setText("new haven");
+    stats.cityNameChanged();
+    EXPECT_EQ(Context::fort->cityName, "New Haven");
+    EXPECT_EQ(field->text(), "New Haven");
+}
+
+TEST_F(EndScreens, ATestErrorInDebugModeIsLoggedNotFatal) {
+    Config::DEBUG_MODE = true;
+    auto& cm = *gui().configMenu;
+    cm.initDebugMenu();
+    cm.show();
+    clickAfterLock(std::string(CONFIG) + "debugButton");
+    ASSERT_TRUE(harness.find(std::string(CONFIG) + "debugMenu.button10"));
+    clickAfterLock(std::string(CONFIG) + "debugMenu.button10");
+    EXPECT_NE(Config::debugTextString.find("Test error"), std::string::npos);
+    EXPECT_TRUE(Context::fort) << "the game goes on";
+    Config::DEBUG_MODE = false;
+}
+
+TEST_F(EndScreens, LoadFromXmlRefusesWhatIsNoGame) {
+    auto& cm = *gui().configMenu;
+    bool called = false;
+    ConfigMenu::loadDocument = [&](const std::string&) {
+        called = true;
+        return false;
+    };
+    cm.show();
+    cm.crashClicked();
+    auto details = std::dynamic_pointer_cast<platform::TextField>(
+        harness.find(std::string(CONFIG) + "crashMenu.details"));
+    ASSERT_TRUE(details);
+    for (const char* bad : {"not xml <", "<fort><day>3</day></fort>", "<fort><version/></fort>"}) {
+        details->setText(bad);
+        cm.loadXmlClicked();
+        harness.step(3);
+        EXPECT_TRUE(Context::fort) << bad;
+    }
+    EXPECT_FALSE(called);
+    details->setText("<fort><version>3.11</version></fort>");
+    cm.loadXmlClicked();
+    harness.step(5);
+    EXPECT_TRUE(called);
+    EXPECT_NE(Config::debugTextString.find("The pasted game did not load"), std::string::npos);
+    ConfigMenu::loadDocument = nullptr;
 }
 
 }  // namespace

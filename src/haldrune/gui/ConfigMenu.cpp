@@ -31,6 +31,7 @@
 #include "platform/display/text_field.h"
 #include "platform/services/reset_registry.h"
 #include "platform/services/text_util.h"
+#include "platform/services/xml_util.h"
 
 namespace haldrune {
 
@@ -258,8 +259,8 @@ void ConfigMenu::sendErrorReport(const std::optional<std::string>& email,
 void ConfigMenu::loadXmlClicked() {
     const std::string xml = fieldText(piece("crashMenu"), "details");
     pugi::xml_document doc;
-    // Entities are never expanded; a pasted document is outside input.
-    auto ok = doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_doctype);
+    // A pasted document is outside input: the stores' own strict parser.
+    bool ok = platform::parseXml(xml, doc);
     auto version = doc.document_element().child("version");
     if (!ok || Utils::isEmpty(std::optional<std::string>(version.text().as_string()))) {
         Utils::logError("Invalid xml");
