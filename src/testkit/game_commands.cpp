@@ -28,6 +28,7 @@
 #include "haldrune/mission/Mission.h"
 #include "platform/services/text_util.h"
 #include "testkit/driver.h"
+#include "testkit/endscreens_commands.h"
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
 #include "testkit/replay.h"
@@ -286,6 +287,7 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 
 void registerGameCommands(Driver& driver) {
     registerMissionCommands(driver);
+    registerEndscreensCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",
         [](const Driver::Args& a, const std::string&, std::ostream& out) {
