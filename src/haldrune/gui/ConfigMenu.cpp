@@ -26,6 +26,7 @@
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/gui/ZombieAttackMenu.h"
+#include "haldrune/gui/main/LoadMenu.h"
 #include "haldrune/gui/main/NoticeMenu.h"
 #include "haldrune/map/Map.h"
 #include "platform/display/text_field.h"
@@ -205,12 +206,14 @@ void ConfigMenu::saveClicked() {
     if (auto p = panel->parent()) p->raiseToTop(panel.get());
     // Three slots, each with its game's summary when it holds one.
     auto list = SaveManager::loadFortList();
+    LoadMenu::setFortButtons(list, std::dynamic_pointer_cast<Container>(panel), true);
     for (int k = 1; k <= 3; ++k) {
         auto b = VanticSprite::part<VanticButton>("saveMenu.slot" + std::to_string(k));
         if (!b) continue;
         std::string caption = "SLOT " + std::to_string(k);
-        if (k < static_cast<int>(list.size()) && list[k]) {
-            auto summary = list[k]->document_element().child("summary");
+        for (auto& doc : list) {
+            auto summary = doc ? doc->document_element() : pugi::xml_node();
+            if (!summary || summary.child("saveSlot").text().as_int(-1) != k) continue;
             std::string city = summary.child("cityName").text().as_string();
             std::string day = summary.child("day").text().as_string();
             if (!city.empty()) caption += ": " + city + (day.empty() ? "" : ", day " + day);
