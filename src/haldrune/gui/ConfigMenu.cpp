@@ -87,7 +87,7 @@ void ConfigMenu::putIn(const std::string& name, bool in) {
     }
 }
 
-void ConfigMenu::wrapToggle(const char* name, const char* caption, std::function<void(bool)> store) {
+void ConfigMenu::wrapToggle(const char* name, const char* caption, const std::function<void(bool)>& store) {
     auto b = VanticButton::replaceButton(VanticSprite::part(name), nullptr, caption, false);
     if (!b) return;
     std::weak_ptr<VanticButton> weak = b;

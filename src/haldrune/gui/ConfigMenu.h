@@ -58,7 +58,7 @@ protected:
     void build() override;
 
 private:
-    void wrapToggle(const char* name, const char* caption, std::function<void(bool)> store);
+    void wrapToggle(const char* name, const char* caption, const std::function<void(bool)>& store);
     void setPanel(const char* name, bool open);
     void debugButtonClicked();
     void setupDebugPanel();

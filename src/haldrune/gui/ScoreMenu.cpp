@@ -110,8 +110,13 @@ ScoreMenu::Score ScoreMenu::computeScore() {
 
 void ScoreMenu::build() {
     Menu::build();
-    sendScoreButton_ = VanticButton::replaceButton(part("inner.sendScoreButton"),
-                                                   call(&ScoreMenu::gameCenterClicked), "GAME CENTER");
+    std::weak_ptr<ScoreMenu> weak = std::static_pointer_cast<ScoreMenu>(shared_from_this());
+    sendScoreButton_ = VanticButton::replaceButton(
+        part("inner.sendScoreButton"),
+        [weak] {
+            if (auto m = weak.lock()) m->gameCenterClicked();
+        },
+        "GAME CENTER");
     quitButton_ =
         VanticButton::replaceButton(part("inner.quitButton"), call(&ScoreMenu::quitClicked), "QUIT");
     keepPlayingButton_ = VanticButton::replaceButton(part("inner.keepPlayingButton"),
@@ -187,7 +192,7 @@ void ScoreMenu::showScore(const std::optional<std::string>& ending) {
     show();
 }
 
-void ScoreMenu::gameCenterClicked() {
+void ScoreMenu::gameCenterClicked() const {
     GameCenterManager::reportFinalScore(DifficultyManager::difficulty, static_cast<int>(currentScore),
                                         currentEnding.value_or(""));
 }

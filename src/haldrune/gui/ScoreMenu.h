@@ -41,7 +41,7 @@ public:
     double currentScore = 0;
     std::optional<std::string> currentEnding;
 
-    void gameCenterClicked();
+    void gameCenterClicked() const;
     void quitClicked();
     void keepPlayingClicked();
     void viewQuenlosClicked();
