@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "haldrune/Config.h"
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/Player.h"
@@ -198,6 +199,29 @@ TEST_F(AttackScene, SwitchingTheSettingOffFreesTheScene) {
     EXPECT_FALSE(scene().hasArt());
     EXPECT_FALSE(ZombieAttackMenu::attacking);
     EXPECT_TRUE(V::vignetteObjects.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AttackScene, AnAttackedNightOpensTheSceneBeforeTheResults) {
+    Config::CONSTANT_ATTACKS = true;
+    std::ostringstream out;
+    bool attacked = false;
+    for (int day = 0; day < 10 && !attacked; ++day) {
+        ASSERT_TRUE(driver.runLine("end-day", out)) << out.str();
+        attacked = ZombieAttackMenu::attacking;
+        if (!attacked) harness.step(40);
+    }
+    Config::CONSTANT_ATTACKS = false;
+    ASSERT_TRUE(attacked) << "no attack in ten days";
+    EXPECT_FALSE(ResultsMenu::pagesShowing()) << "the scene comes first";
+    stepUntil([&] { return sceneUp(); });
+    scene().skipToEnd();
+    harness.key("ENTER");
+    EXPECT_FALSE(ZombieAttackMenu::attacking);
+    EXPECT_TRUE(ResultsMenu::pagesShowing());
 }
 
 }  // namespace
