@@ -21,6 +21,7 @@
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/Polaroid.h"
 #include "haldrune/gui/ScoreMenu.h"
 #include "haldrune/gui/StatsMenu.h"
 #include "haldrune/gui/VanticButton.h"
@@ -254,6 +255,9 @@ TEST_F(EndScreens, ADeadTopSurvivorStillCounts) {
     auto s = ScoreMenu::computeScore();
     EXPECT_EQ(s.top, best);
     EXPECT_TRUE(s.top->dead());
+    gui().scoreMenu->showScore(EndMenu::END_LOSE);
+    ASSERT_TRUE(gui().scoreMenu->polaroid);
+    EXPECT_EQ(gui().scoreMenu->polaroid->quenlo, best) << "the card shows the dead top survivor";
 }
 
 // ---- the options dialog ------------------------------------------------------------------------

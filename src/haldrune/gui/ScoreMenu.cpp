@@ -15,9 +15,11 @@
 #include "haldrune/game/Player.h"
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/Polaroid.h"
 #include "haldrune/gui/quenlos/QuenlosMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/mission/MissionTech.h"
+#include "platform/art/art_library.h"
 #include "platform/display/text_field.h"
 
 namespace haldrune {
@@ -121,6 +123,16 @@ void ScoreMenu::build() {
         VanticButton::replaceButton(part("inner.quitButton"), call(&ScoreMenu::quitClicked), "QUIT");
     keepPlayingButton_ = VanticButton::replaceButton(part("inner.keepPlayingButton"),
                                                      call(&ScoreMenu::keepPlayingClicked), "KEEP PLAYING");
+    // The photo card of the top survivor, drawn by the card's own art.
+    auto& lib = platform::ArtLibrary::instance();
+    if (auto holder = part<Container>("inner.polaroid"); holder && lib.has("GfxPolaroid")) {
+        if (auto card = std::dynamic_pointer_cast<Container>(lib.create("GfxPolaroid"))) {
+            holder->removeChildren();
+            holder->addChild(card);
+            polaroid = Polaroid::make(card, Polaroid::MODE_QUENLO);
+            if (polaroid && !polaroid->parent()) holder->addChild(polaroid);
+        }
+    }
     viewQuenlosButton_ = VanticButton::replaceButton(part("inner.viewQuenlosButton"),
                                                      call(&ScoreMenu::viewQuenlosClicked), "VIEW SURVIVORS");
 }
@@ -185,7 +197,10 @@ void ScoreMenu::showScore(const std::optional<std::string>& ending) {
     // An empty roster has no top survivor: its card stays hidden.
     if (auto card = part<Container>("inner.polaroid")) {
         card->setVisible(s.top != nullptr);
-        if (s.top) set("inner.polaroid.nameText", s.top->quenloName() + (s.top->dead() ? " (dead)" : ""));
+        if (s.top && polaroid)
+            polaroid->setQuenlo(s.top, s.top->dead());
+        else if (s.top)
+            set("inner.polaroid.nameText", s.top->quenloName());
     }
     if (auto inner = part("inner")) inner->setVisible(true);
     if (Context::gui) Context::gui->removeAllMenus();

@@ -10,6 +10,7 @@
 namespace haldrune {
 
 class Quenlo;
+class Polaroid;
 
 // The score screen after an ending: the final score from the game's
 // counters, the ending recorded in the profile, and QUIT, KEEP PLAYING and
@@ -40,6 +41,8 @@ public:
 
     double currentScore = 0;
     std::optional<std::string> currentEnding;
+    // The top survivor's card.
+    std::shared_ptr<Polaroid> polaroid;
 
     void gameCenterClicked() const;
     void quitClicked();
