@@ -33,6 +33,7 @@
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
 #include "testkit/replay.h"
+#include "testkit/saves_commands.h"
 
 namespace testkit {
 
@@ -285,6 +286,7 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 void registerGameCommands(Driver& driver) {
     registerMissionCommands(driver);
     registerEndscreensCommands(driver);
+    registerSavesCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",
         [](const Driver::Args& a, const std::string&, std::ostream& out) {

@@ -17,6 +17,7 @@
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/LogManager.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/game/SaveManagerCookies.h"
 #include "haldrune/gui/ConfigMenu.h"
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/FadeoutMenu.h"
@@ -334,6 +335,13 @@ TEST_F(EndScreens, SaveWritesTheChosenSlotAndClosesTheDialog) {
     EXPECT_EQ(saved, std::vector<int>{2});
     EXPECT_FALSE(cm.showing());
     ConfigMenu::saveSlot = nullptr;
+
+    // Through the saved games themselves.
+    EXPECT_FALSE(SaveManagerCookies::hasFort(3));
+    cm.show();
+    cm.saveClicked();
+    cm.slotClicked(3);
+    EXPECT_TRUE(SaveManagerCookies::hasFort(3));
 }
 
 TEST_F(EndScreens, MainMenuDropsTheGameAfterTheFade) {

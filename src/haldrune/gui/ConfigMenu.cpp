@@ -227,7 +227,7 @@ void ConfigMenu::slotClicked(int slot) {
     if (saveSlot)
         saveSlot(slot);
     else
-        Utils::logError("Saving to a slot is not wired in; slot ", slot);
+        SaveManager::saveFort(slot);
     putIn("saveMenu", false);
     hide();
 }
@@ -272,16 +272,20 @@ void ConfigMenu::loadXmlClicked() {
     Context::resetGame();
     Utils::onNextFrame(
         [xml] {
-            bool loaded = false;
             try {
-                loaded = loadDocument && loadDocument(xml);
+                if (loadDocument) {
+                    if (!loadDocument(xml)) Utils::logError("The pasted game did not load");
+                    return;
+                }
+                // The loader tells the player itself when the document holds no game.
+                auto doc = std::make_shared<pugi::xml_document>();
+                if (!platform::parseXml(xml, *doc) || !SaveManager::loadFort(-1, doc))
+                    Utils::logError("The pasted game did not load");
             } catch (const std::exception& e) {
                 Utils::logError("Couldn't load the pasted game: ", e);
+                Context::resetGame();
+                notice(CORRUPT_NOTICE);
             }
-            if (loaded) return;
-            Utils::logError("The pasted game did not load");
-            Context::resetGame();
-            notice(CORRUPT_NOTICE);
         },
         2);
 }

@@ -25,11 +25,9 @@ public:
     // Bug reports sent in this run, over every game.
     static inline int numReportsSend = 0;
 
-    // Writes the game in progress into a manual slot (1 to 3); the saved
-    // games' own function once it is wired in.
+    // Tests: what SAVE and LOAD FROM XML call in place of the saved games'
+    // own saveFort and loadFort (none: those).
     static inline std::function<bool(int slot)> saveSlot;
-    // Builds the game from a pasted document (slot -1); false when the
-    // document holds no game.
     static inline std::function<bool(const std::string& xml)> loadDocument;
 
     void show() override;

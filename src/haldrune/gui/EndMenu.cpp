@@ -148,6 +148,7 @@ void EndMenu::winGame(const std::string& winKey) {
     auto end = endingOfWinKey(winKey);
     if (!end) Utils::log("Unknown ending ", winKey);
     lastEnding = winKey;
+    // Saved before the ending shows: once it does, autosaves keep out.
     SaveManager::autosave();
     showEnd(end);
 }
