@@ -36,6 +36,7 @@
 #include "testkit/quenlos_commands.h"
 #include "testkit/replay.h"
 #include "testkit/saves_commands.h"
+#include "testkit/story_commands.h"
 #include "testkit/strategy.h"
 
 namespace testkit {
@@ -294,6 +295,7 @@ void registerGameCommands(Driver& driver) {
     registerSavesCommands(driver);
     registerQuenlosCommands(driver);
     registerStrategyCommands(driver);
+    registerStoryCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",
         [](const Driver::Args& a, const std::string&, std::ostream& out) {

@@ -4,9 +4,13 @@
 
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
+#include "haldrune/events/ResultWithOptions.h"
 #include "haldrune/fort/Fort.h"
+#include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
+#include "haldrune/game/DifficultyManager.h"
 #include "haldrune/map/MapSquare.h"
+#include "haldrune/mission/AwayReport.h"
 
 namespace haldrune {
 
@@ -29,6 +33,12 @@ ResultPtr Plot::doPlot() {
         }
     }
     return doPlotEnd();
+}
+
+std::string Plot::phase() const {
+    if (plotFinished()) return "finished";
+    if (!pointsStarted()) return "start";
+    return pointsInProgress() ? "points" : "end";
 }
 
 bool Plot::pointsInProgress() const {
@@ -88,6 +98,79 @@ bool Plot::plotMoreRecent(const std::string& a, const std::string& b) {
 
 bool Plot::plotTooRecent(const std::string& key, int days) {
     return hasPlot(key) && Context::fort->daysSincePlot(key) < days;
+}
+
+int Plot::daysSincePlot(const std::string& key) {
+    return Context::fort ? Context::fort->daysSincePlot(key) : -1;
+}
+
+int Plot::today() {
+    return Context::fort ? Context::fort->day : 0;
+}
+
+ResultWithOptionsPtr Plot::ask(const std::string& title, const QuenloPtr& mentioned,
+                               const MapSquarePtr& square, Answer yes, Answer no,
+                               const std::vector<QuenloPtr>& involved) {
+    return std::make_shared<ResultWithOptions>(title, std::nullopt, mentioned, square, YES, std::move(yes),
+                                               NO, std::move(no), involved);
+}
+
+ResultWithOptionsPtr Plot::ask(const Scene& scene, Answer yes, Answer no) {
+    return ask(scene.title, scene.mentioned, scene.square, std::move(yes), std::move(no), scene.involved);
+}
+
+ResultPtr Plot::outcome(const Scene& scene) {
+    return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, scene.title, scene.square, std::nullopt,
+                                    scene.mentioned, scene.involved);
+}
+
+Plot::Answer Plot::answerWith(const Scene& scene, const std::string& flag, int food,
+                              const std::string& text) {
+    return [scene, flag, food, text] {
+        if (!flag.empty()) addPlot(flag);
+        auto r = outcome(scene);
+        if (food) r->addFood(food);
+        r->addText(text);
+        return r;
+    };
+}
+
+ResultPtr Plot::outcome(const ResultPtr& question) {
+    return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, question->title(), question->square(),
+                                    std::nullopt, question->mentionedQuenlo(), question->quenlosClone());
+}
+
+ResultPtr Plot::event(const std::string& title, const QuenloPtr& mentioned, const MapSquarePtr& square) {
+    return std::make_shared<Result>(Result::TYPE_EVENT, title, square, std::nullopt, mentioned);
+}
+
+void Plot::addTexts(Result& report, std::initializer_list<std::string> texts, const QuenloPtr& about) {
+    awayreport::addTexts(report, texts, about);
+}
+
+void Plot::addPair(Result& report, const std::string& coarse, const std::string& mild,
+                   const QuenloPtr& about) {
+    awayreport::addPair(report, coarse, mild, about);
+}
+
+int Plot::bodyFood() {
+    return DifficultyManager::foodPerBody;
+}
+
+int Plot::halfBodyFood() {
+    return DifficultyManager::foodPerBody / 2;
+}
+
+int Plot::twoThirdsBodyFood() {
+    return DifficultyManager::foodPerBody * 2 / 3;
+}
+
+QuenloPtr Plot::getNpc(const std::string& role) {
+    return Context::quenloManager ? Context::quenloManager->getNpc(role) : nullptr;
+}
+
+std::vector<QuenloPtr> Plot::livingQuenlos() {
+    return Context::quenloManager ? Context::quenloManager->livingQuenlos : std::vector<QuenloPtr>{};
 }
 
 }  // namespace haldrune

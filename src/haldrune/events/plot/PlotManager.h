@@ -31,8 +31,14 @@ public:
         std::make_shared<PlotCannibalism>();
     static inline const std::shared_ptr<PlotOther> plotOther = std::make_shared<PlotOther>();
 
-    // The daily story runner: at most one story event a day.
-    static void managePlots() {}
+    // The daily story runner, once per end of day: the stories are tried in
+    // a seeded shuffle and the first that has something to say speaks; at
+    // most one story report reaches the results pages.
+    static void managePlots();
+    // The same walk over the given stories (the tests hand it their own).
+    static void managePlots(std::vector<std::shared_ptr<Plot>> stories);
+    // The stories in the order the runner shuffles them.
+    static std::vector<std::shared_ptr<Plot>> plotList();
 
     // The story win flags.
     static inline const std::vector<std::string> WIN_PLOTS = {
