@@ -35,6 +35,11 @@ class ConstitutionTest : public StoryTest {
 protected:
     MapSquarePtr hall;
 
+    // Every placeholder of every text the story wrote was filled.
+    void TearDown() override {
+        EXPECT_FALSE(logHas("square brace still found")) << Config::debugTextString;
+        StoryTest::TearDown();
+    }
     void SetUp() override {
         StoryTest::SetUp();
         DifficultyManager::neededSquares = 30;  // a "typical" city

@@ -38,6 +38,11 @@ class HeliportTest : public StoryTest {
 protected:
     MapSquarePtr heliport;
 
+    // Every placeholder of every text the story wrote was filled.
+    void TearDown() override {
+        EXPECT_FALSE(logHas("square brace still found")) << Config::debugTextString;
+        StoryTest::TearDown();
+    }
     void SetUp() override {
         StoryTest::SetUp();
         heliport = square(2, 2, MapSquareType::airportBroken, true);

@@ -45,6 +45,27 @@ ResultPtr answerReport(const std::string& title, const MapSquarePtr& square,
     return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, title, square, std::nullopt, mentioned);
 }
 
+void mark(const std::string& key) {
+    if (Context::fort) Context::fort->addPlot(key);
+}
+
+// A step of the repair's preparation, on the heliport, marked by its flag.
+ResultPtr progress(const std::string& key, const MapSquarePtr& heliport, const std::string& text) {
+    mark(key);
+    auto r = std::make_shared<Result>(Result::TYPE_EVENT, PROGRESS, heliport);
+    r->addText(text);
+    return r;
+}
+
+// An answer that marks its flag and says one thing.
+ResultPtr noted(const std::string& key, const std::string& title, const MapSquarePtr& square,
+                const std::string& text, const QuenloPtr& mentioned = nullptr) {
+    mark(key);
+    auto r = answerReport(title, square, mentioned);
+    r->addText(text);
+    return r;
+}
+
 }  // namespace
 
 std::vector<std::string> PlotAirport::plotPointsList() const {
@@ -95,11 +116,10 @@ ResultPtr PlotAirport::manhunt() {
         r->killMentionedQuenlo(INTERROGATION_DEATH);
         return r;
     };
-    auto no = [title, heliport] {
-        addPlot(MANHUNT_NO);
-        auto r = answerReport(title, heliport);
-        r->addText("No mob justice. [We'll] keep a close eye on [Name] until there is real proof.");
-        return r;
+    auto no = [title, heliport, suspect] {
+        return noted(MANHUNT_NO, title, heliport,
+                     "No mob justice. [We'll] keep a close eye on [Name] until there is real proof.",
+                     suspect);
     };
     auto q = ask(title, suspect, heliport, yes, no);
     q->addText(
@@ -112,24 +132,19 @@ ResultPtr PlotAirport::manhunt() {
 
 ResultPtr PlotAirport::electricity() {
     if (hasPlot(ELECTRICITY) || !Context::fort || !Context::fort->hasTech("Electricity")) return nullptr;
-    addPlot(ELECTRICITY);
-    auto r = event(PROGRESS, nullptr, airport());
-    r->addText(
-        "With the power back on, [we] can use power tools on the helicopter. That will make the repair a "
-        "lot easier.");
-    return r;
+    return progress(ELECTRICITY, airport(),
+                    "With the power back on, [we] can use power tools on the helicopter. That will make the "
+                    "repair a lot easier.");
 }
 
 ResultPtr PlotAirport::lotsaBuilders() {
     if (hasPlot(LOTSA_BUILDERS) || !Context::quenloManager ||
         Context::quenloManager->totalLevels(Quenlo::SKILL_BUILDING) < 20)
         return nullptr;
-    addPlot(LOTSA_BUILDERS);
-    auto r = event(PROGRESS, nullptr, airport());
-    r->addText(
-        "[We] have plenty of building know-how in the fort now, and the builders can't wait to get their "
-        "hands on that helicopter.");
-    return r;
+    return progress(
+        LOTSA_BUILDERS, airport(),
+        "[We] have plenty of building know-how in the fort now, and the builders can't wait to get "
+        "their hands on that helicopter.");
 }
 
 ResultPtr PlotAirport::hasTools() {
@@ -138,12 +153,10 @@ ResultPtr PlotAirport::hasTools() {
     auto tools = std::count_if(items.begin(), items.end(),
                                [](const EquipmentPtr& e) { return e && e->type && e->type->isTool(); });
     if (tools < 3) return nullptr;
-    addPlot(HAS_TOOLS);
-    auto r = event(PROGRESS, nullptr, airport());
-    r->addText(
-        "[We] went through the storeroom: between the wrenches, saws and toolboxes, [we] have every tool "
-        "the helicopter repair needs.");
-    return r;
+    return progress(
+        HAS_TOOLS, airport(),
+        "[We] went through the storeroom: between the wrenches, saws and toolboxes, [we] have every "
+        "tool the helicopter repair needs.");
 }
 
 ResultPtr PlotAirport::flamethrower() {
@@ -165,10 +178,8 @@ ResultPtr PlotAirport::flamethrower() {
         return r;
     };
     auto no = [title, heliport] {
-        addPlot(FLAMETHROWER_NO);
-        auto r = answerReport(title, heliport);
-        r->addText("The jet fuel stays in its tanks. [We'll] need every drop of it to fly out of here.");
-        return r;
+        return noted(FLAMETHROWER_NO, title, heliport,
+                     "The jet fuel stays in its tanks. [We'll] need every drop of it to fly out of here.");
     };
     auto q = ask(title, nullptr, heliport, yes, no);
     q->addText(
