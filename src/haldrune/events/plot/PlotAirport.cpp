@@ -39,12 +39,6 @@ void plan(const MissionPtr& mission) {
         Context::fort->missions.push_back(mission);
 }
 
-// The report an answer gives, in the question's place.
-ResultPtr answerReport(const std::string& title, const MapSquarePtr& square,
-                       const QuenloPtr& mentioned = nullptr) {
-    return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, title, square, std::nullopt, mentioned);
-}
-
 void mark(const std::string& key) {
     if (Context::fort) Context::fort->addPlot(key);
 }
@@ -58,12 +52,10 @@ ResultPtr progress(const std::string& key, const MapSquarePtr& heliport, const s
 }
 
 // An answer that marks its flag and says one thing.
-ResultPtr noted(const std::string& key, const std::string& title, const MapSquarePtr& square,
-                const std::string& text, const QuenloPtr& mentioned = nullptr) {
+ResultPtr noted(const std::string& key, const ResultPtr& outcome, const std::string& text) {
     mark(key);
-    auto r = answerReport(title, square, mentioned);
-    r->addText(text);
-    return r;
+    outcome->addText(text);
+    return outcome;
 }
 
 }  // namespace
@@ -106,7 +98,7 @@ ResultPtr PlotAirport::manhunt() {
     auto heliport = airport();
     auto yes = [title, heliport, suspect] {
         addPlot(MANHUNT_YES);
-        auto r = answerReport(title, heliport, suspect);
+        auto r = outcome({title, suspect, heliport, {}});
         addPair(
             *r,
             "It got out of hand. [We] only meant to scare the truth out of [Name], but [he] didn't survive "
@@ -117,9 +109,8 @@ ResultPtr PlotAirport::manhunt() {
         return r;
     };
     auto no = [title, heliport, suspect] {
-        return noted(MANHUNT_NO, title, heliport,
-                     "No mob justice. [We'll] keep a close eye on [Name] until there is real proof.",
-                     suspect);
+        return noted(MANHUNT_NO, outcome({title, suspect, heliport, {}}),
+                     "No mob justice. [We'll] keep a close eye on [Name] until there is real proof.");
     };
     auto q = ask(title, suspect, heliport, yes, no);
     q->addText(
@@ -167,7 +158,7 @@ ResultPtr PlotAirport::flamethrower() {
     auto yes = [title, heliport] {
         addPlot(FLAMETHROWER_YES);
         auto builder = Utils::pickRandom(Context::quenloManager->builders()).value_or(nullptr);
-        auto r = answerReport(title, heliport, builder);
+        auto r = outcome({title, builder, heliport, {}});
         addPair(
             *r,
             "The damn thing works! [Name] lost [his] eyebrows lighting it, and the zombies near the walls "
@@ -178,7 +169,7 @@ ResultPtr PlotAirport::flamethrower() {
         return r;
     };
     auto no = [title, heliport] {
-        return noted(FLAMETHROWER_NO, title, heliport,
+        return noted(FLAMETHROWER_NO, outcome({title, nullptr, heliport, {}}),
                      "The jet fuel stays in its tanks. [We'll] need every drop of it to fly out of here.");
     };
     auto q = ask(title, nullptr, heliport, yes, no);
@@ -197,7 +188,7 @@ ResultPtr PlotAirport::lazyquenlo() {
     const std::string title = "Time Enough At Last";
     auto yes = [title, reader] {
         addPlot(LAZYGUY_AIRPORT);
-        auto r = answerReport(title, airport(), reader);
+        auto r = outcome({title, reader, airport(), {}});
         r->addText(
             "[Name] read the repair manual cover to cover, and then taught the other builders everything "
             "in it.");
@@ -205,7 +196,7 @@ ResultPtr PlotAirport::lazyquenlo() {
     };
     auto no = [title, reader, church] {
         addPlot(LAZYGUY_EMBRACE);
-        auto r = answerReport(title, church, reader);
+        auto r = outcome({title, reader, church, {}});
         auto writer = getNpc(Quenlo::NPC_EMBRACE_WRITER);
         if (PlotManager::plotEmbrace->pointsInProgress() && writer)
             r->addText(
@@ -236,12 +227,12 @@ ResultPtr PlotAirport::doPlotEnd() {
     auto heliport = airport();
     auto yes = [title, heliport] {
         plan(std::make_shared<MissionPlotWinAirport>(heliport));
-        auto r = answerReport(title, heliport);
+        auto r = outcome({title, nullptr, heliport, {}});
         r->addText("The repair will take a while, but [our] best people are on it.");
         return r;
     };
     auto no = [title, heliport] {
-        auto r = answerReport(title, heliport);
+        auto r = outcome({title, nullptr, heliport, {}});
         r->addText("The helicopter can wait. [We] can start the repair from the heliport at any time.");
         return r;
     };

@@ -81,7 +81,7 @@ ResultPtr PlotConstitution::constitutionReady() {
     addPlot(CONSTITUTION_READY);
     const std::string title = "Need a City Hall";
     auto reply = [title](const MapSquarePtr& square, const std::string& text) {
-        auto r = std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, title, square);
+        auto r = outcome({title, nullptr, square, {}});
         r->addText(text);
         return r;
     };
