@@ -13,7 +13,9 @@
 #include "haldrune/events/plot/PlotManager.h"
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
+#include "haldrune/game/DifficultyManager.h"
 #include "haldrune/gui/EndMenu.h"
+#include "haldrune/mission/MissionAwayRecruit.h"
 #include "haldrune/mission/MissionPlotWinAirport.h"
 #include "test_story_fixture.h"
 
@@ -261,6 +263,24 @@ TEST_F(HeliportTest, TheBuilderIsWantedOnceWhileThePointsAreGathered) {
     EXPECT_EQ(story().pointsNow(), 1);
 
     startCity();  // not started: no builder wanted
+    EXPECT_FALSE(PlotAirport::builderRequested());
+}
+
+TEST_F(HeliportTest, AFarmRecruitBringsTheBuilderAndOneOrdinaryRecruit) {
+    auto farm = MapSquare::make(3, 3, MapSquareType::farm, true, 0, 0, 2, 0, false, true);
+    Context::map->addSquare(farm);
+    DifficultyManager::baseHouses = roster().numLivingQuenlos() + 5;
+    setDay(1);  // the first days always recruit
+    auto m = startMission<MissionAwayRecruit>(farm, {living()[0]});
+    fort().day = 2;
+    m->dangerSaved = 0;
+    m->advance();
+    ASSERT_TRUE(m->finished);
+    auto& found = m->result->foundQuenlos;
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->npcValue, Quenlo::NPC_AIRPORT_BUILDER);
+    EXPECT_FALSE(found[1]->npcValue);
+    EXPECT_NE(m->result->text()->find(PlotAirport::BUILDER_NAME), std::string::npos);
     EXPECT_FALSE(PlotAirport::builderRequested());
 }
 
