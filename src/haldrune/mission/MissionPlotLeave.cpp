@@ -40,13 +40,13 @@ bool MissionPlotLeave::canShow() const {
 }
 
 void MissionPlotLeave::subclassFinish() {
-    // The rest of the day runs first for the old fort; autosaves, the results
-    // pages and the attack scene wait for the restart.
-    EndMenu::showingEnd = true;
     if (!Context::gui || !Context::gui->fadeoutMenu) {
         Utils::logError("No fade to leave the city through.");
         return;
     }
+    // The rest of the day runs first for the old fort; autosaves, the results
+    // pages and the attack scene wait for the restart.
+    EndMenu::showingEnd = true;
     auto self = std::static_pointer_cast<MissionPlotLeave>(shared_from_this());
     Context::gui->fadeoutMenu->showScene([self] { self->restartGame(); });
 }
