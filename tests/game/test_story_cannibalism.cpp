@@ -295,7 +295,7 @@ TEST_F(Cannibalism, TheFarmHandIsLentThenHisFateIsTold) {
         EXPECT_EQ(fate->type, Result::TYPE_EVENT);
         EXPECT_EQ(fate->killedQuenlos, std::vector<QuenloPtr>{hand});
         EXPECT_EQ(fate->getStatChange(Result::STAT_KILLED_QUENLOS), 0);
-        EXPECT_EQ(fate->text()->find("I sent") != std::string::npos, ousted);
+        EXPECT_EQ(fate->text()->find("I knew what they were") != std::string::npos, ousted) << *fate->text();
         EXPECT_EQ(step(), nullptr);
     }
 }
@@ -387,6 +387,77 @@ TEST_F(Cannibalism, BothEndingsComeThroughTheDayCycle) {
         EXPECT_EQ(EndMenu::lastEnding.value_or(""), c.ending ? c.ending : "");
         EXPECT_EQ(EndMenu::showingEnd, c.ending != nullptr);
     }
+}
+
+TEST_F(Cannibalism, FromDaySixTheDayCycleLetsTheWinterStorySpeak) {
+    // Every other story is silent in this city; the winter story has the
+    // pork offer and the stray dog to tell.
+    setDay(4);
+    onlyEvent({C::EAT_STRAY_DOG, "pork"});
+    endDay();
+    EXPECT_EQ(fort().day, 5);
+    EXPECT_FALSE(queuedTitled("Pork for Sale") || queuedTitled("Stray Dog BBQ"));
+    endDay();
+    EXPECT_EQ(fort().day, 6);
+    int told = (queuedTitled("Pork for Sale") != nullptr) + (queuedTitled("Stray Dog BBQ") != nullptr);
+    EXPECT_EQ(told, 1);
+    // Answered on the results pages, the outcome takes the question's page.
+    auto q = queuedTitled("Pork for Sale") ? queuedTitled("Pork for Sale") : queuedTitled("Stray Dog BBQ");
+    size_t page = 0;
+    while (queued()[page] != q)
+        ++page;
+    auto r = ResultsMenu::answer(page, 2);
+    EXPECT_EQ(queued()[page], r);
+    EXPECT_EQ(r->type, Result::TYPE_OPTIONS_OUTCOME);
+}
+
+// Everything the story goes on from lives in the game: its flags with their
+// days, the survivors (dead ones too) with their roles, the food. A game
+// rebuilt from those alone, as a saved game is loaded, tells the same story.
+TEST_F(Cannibalism, AGameRebuiltFromItsStateMidStoryGoesOnTheSame) {
+    struct Saved {
+        std::map<std::string, int> flags;
+        std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> roster;  // role, death
+        int food = 0, morale = 0;
+    };
+    auto play = [this](Saved* save) {
+        setDay(31);
+        stamp(C::BUY_PORK_DUBIOUS, 5);
+        stampPoints(3, 5);
+        onlyEvent({C::MANPOWER, C::SOYLENT_GREEN, "pork"});
+        answer(step(), true);
+        if (save) {
+            save->flags = fort().plotEventDays;
+            for (auto& q : roster().allQuenlos)
+                save->roster.emplace_back(q->npcValue, q->dead() ? q->howDied : std::nullopt);
+            save->food = fort().numFood();
+            save->morale = fort().morale();
+        }
+    };
+    auto fate = [this] {
+        setDay(41);
+        auto r = step();
+        EXPECT_TRUE(r);
+        return r ? r->title().value_or("") + "|" + r->text().value_or("") + "|" +
+                       r->killedQuenlos[0]->quenloName()
+                 : std::string();
+    };
+    Saved saved;
+    play(&saved);
+    std::string straightOn = fate();
+    ASSERT_NE(straightOn, "");
+
+    startCity();  // every static of the game put back
+    fort().plotEventDays = saved.flags;
+    auto& all = roster().allQuenlos;
+    ASSERT_EQ(all.size(), saved.roster.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i]->npcValue = saved.roster[i].first;
+        if (saved.roster[i].second) roster().killQuenlo(all[i], *saved.roster[i].second);
+    }
+    fort().setNumFood(saved.food);
+    fort().setMorale(saved.morale);
+    EXPECT_EQ(fate(), straightOn);
 }
 
 }  // namespace

@@ -213,8 +213,8 @@ ResultPtr PlotCannibalism::eatMurderer() const {
         });
     asked->showMentionedQuenlo();
     asked->addText(
-        "Ever since we started eating the farmers' meat, [Name] hasn't been right. Last night [he] "
-        "tried to butcher [his] roommate in [his] sleep. Do we banish [him], or... eat [him]?");
+        "Since we started eating the farmers' meat, [Name] hasn't been right. Last night [he] tried "
+        "to butcher [his] roommate. Do we banish [him], or... eat [him]?");
     return asked;
 }
 
@@ -256,9 +256,8 @@ ResultPtr PlotCannibalism::eatTheRich() const {
         },
         [sentAway] { return sentAway("We sent him away to find some other group to feed him."); });
     asked->addText(
-        "A man in an expensive coat is at the gate. He was rich before the fall, and he has eaten "
-        "his way through a shelter stocked for ten years. Now he wants in, as if we owed him a "
-        "room. Let him in?");
+        "A man in an expensive coat is at the gate. Rich before the fall, he ate his way through a "
+        "shelter stocked for ten years. Now he wants in, as if we owed him a room. Let him in?");
     return asked;
 }
 
@@ -311,11 +310,10 @@ ResultPtr PlotCannibalism::soylentGreen() {
     addPlot(SOYLENT_GREEN);
     auto r = event("Soylent Green\nIs People", hand);
     std::string text =
-        "I saw [Name] running through the streets today, screaming that the farmers are eating "
-        "people, that the people are the pork. The zombies caught up with [him] before we could "
-        "reach [him].";
-    text += hasPlot(PORK_FARMERS_OUSTED) ? " I sent [him] there. I knew what they were, and I sent [him]."
-                                         : " What on earth are those farmers doing out there?";
+        "I saw [Name] running through the streets, screaming that the farmers eat people. The "
+        "zombies got to [him] before we did.";
+    text += hasPlot(PORK_FARMERS_OUSTED) ? " I knew what they were, and I sent [him] there anyway."
+                                         : " What are those farmers doing out there?";
     r->addText(text);
     // On the page only: the fort already lost the farm hand when he left.
     r->killedQuenlos.push_back(hand);
@@ -493,9 +491,8 @@ ResultPtr PlotCannibalism::eatStarvedDead(const ResultPtr& report) {
     asked->killedQuenlos = {dead};
     if (firstTime) {
         asked->addText(
-            "[Name] died of malnutrition in the night. There is nothing left in the stores. People "
-            "stranded in the mountains once survived by eating their dead... so could we. Should we "
-            "eat [him]?");
+            "[Name] died of malnutrition in the night, and the stores are empty. Stranded people have "
+            "survived by eating their dead before... so could we. Should we eat [him]?");
     } else {
         addTexts(*asked,
                  {"Hunger took [Name] last night. Should we eat the body?",
@@ -571,9 +568,8 @@ ResultPtr PlotCannibalism::eatDeadGangMember() const {
             return r;
         });
     asked->addText(
-        "The gang raided us again, but [Name] hit one of them with a firebomb and he went down "
-        "burning. He's still smouldering at the gate, and the smell is... tempting. Should we finish "
-        "cooking him?");
+        "The gang raided us again, but [Name] hit one of them with a firebomb. He's still smouldering "
+        "at the gate, and the smell is... tempting. Should we finish cooking him?");
     return asked;
 }
 
