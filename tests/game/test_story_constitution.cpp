@@ -15,6 +15,8 @@
 #include "haldrune/events/plot/PlotManager.h"
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
+#include "haldrune/game/SaveManager.h"
+#include "haldrune/game/SavedGame.h"
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
@@ -22,6 +24,7 @@
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/StartMenu.h"
 #include "haldrune/mission/MissionPlotLeave.h"
+#include "haldrune/mission/MissionPlotWinAirport.h"
 #include "haldrune/mission/MissionPlotWinConstitution.h"
 #include "test_story_fixture.h"
 #include "testkit/driver.h"
@@ -205,8 +208,9 @@ TEST_F(ConstitutionTest, LeavingIsOfferedAfterEitherWinWhereItBelongs) {
     }
 }
 
-// Leaving for real: a whole game, the fade and the new-game screen.
-class LeaveTheCity : public ::testing::Test {
+// Whole games: saving and loading mid-story, and leaving for real through
+// the fade and the new-game screen.
+class WholeGame : public ::testing::Test {
 protected:
     testkit::Harness harness;
     testkit::Driver driver{harness};
@@ -227,7 +231,7 @@ protected:
     }
 };
 
-TEST_F(LeaveTheCity, TheLivingCrewTakesWhatItHoldsToANewCityThatStartsAfterTheDeparture) {
+TEST_F(WholeGame, TheLivingCrewTakesWhatItHoldsToANewCityThatStartsAfterTheDeparture) {
     auto& fort = *Context::fort;
     ASSERT_EQ(fort.startDay, 275);
     fort.day = 99;  // END DAY moves it to 100, the day they leave
@@ -297,6 +301,58 @@ TEST_F(LeaveTheCity, TheLivingCrewTakesWhatItHoldsToANewCityThatStartsAfterTheDe
         EXPECT_TRUE(Utils::vectorContains(city.equipment, holder->equipment()));
     }
     EXPECT_EQ(static_cast<int>(city.equipment.size()), 2) << "only what the crew held came along";
+}
+
+TEST_F(WholeGame, ARepairSavedAndLoadedMidwayFinishesOnTheSameDay) {
+    MapSquarePtr heliport;
+    for (auto& sq : Context::map->allSquares)
+        if (sq->type() == MapSquareType::airport) heliport = sq;
+    ASSERT_TRUE(heliport);
+    auto& fort = *Context::fort;
+    fort.day = 20;
+    heliport->setType(MapSquareType::airportBroken);
+    heliport->setFortified(true);
+    for (auto& key : {PlotAirport::FORTIFIED_AIRPORT, PlotAirport::FOUND_BUILDER, PlotAirport::ELECTRICITY,
+                      PlotAirport::FOUND_PART, PlotAirport::HAS_TOOLS, PlotAirport::MANHUNT_YES,
+                      PlotAirport::FIXING_READY})
+        fort.addPlot(key);
+    auto builder = Context::quenloManager->livingQuenlos.back();
+    builder->adjustSkill(Quenlo::SKILL_BUILDING, 100 - builder->getSkillValue(Quenlo::SKILL_BUILDING));
+    auto repair = std::make_shared<MissionPlotWinAirport>(heliport);
+    repair->addQuenlo(builder);
+    fort.missions.push_back(repair);
+    repair->start();
+    ASSERT_EQ(repair->daysRequired(), 26);
+    for (int d = 0; d < 10; ++d) {
+        ++fort.day;
+        repair->advance();
+    }
+    auto doc = SavedGame::write(1);
+    ASSERT_TRUE(doc);
+
+    Context::resetGame();
+    harness.step(3);
+    ASSERT_TRUE(SaveManager::loadFort(-1, doc)) << Config::debugTextString;
+    EXPECT_EQ(PlotManager::plotAirport->phase(), "end");
+    EXPECT_EQ(PlotManager::plotAirport->pointsNow(), 5);
+    std::shared_ptr<MissionPlotWinAirport> loaded;
+    for (auto& m : Context::fort->missions)
+        if (auto r = std::dynamic_pointer_cast<MissionPlotWinAirport>(m)) loaded = r;
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->numQuenlos(), 1);
+    EXPECT_EQ(loaded->square->type(), MapSquareType::airportBroken);
+    // A weaker builder now would not change the frozen days.
+    auto crew = loaded->quenlosClone().front();
+    crew->adjustSkill(Quenlo::SKILL_BUILDING, -70);
+    int finishedOn = 0;
+    for (int d = 0; d < 20 && !loaded->finished; ++d) {
+        ++Context::fort->day;
+        loaded->advance();
+        if (loaded->finished) finishedOn = Context::fort->day;
+    }
+    EXPECT_EQ(finishedOn, 20 + 26);
+    EXPECT_TRUE(Context::fort->hasPlot(PlotAirport::WIN_FIXED_HELICOPTER));
+    EXPECT_EQ(loaded->square->type(), MapSquareType::airport);
 }
 
 }  // namespace

@@ -367,41 +367,4 @@ TEST_F(HeliportTest, TheRepairFliesTheHelicopterOverTheCityAndWins) {
     EXPECT_EQ(r->type, Result::TYPE_WIN);
 }
 
-// Everything the story goes on from lives in the game: its flags with their
-// days, the heliport's state and the running repair with its frozen days. A
-// game rebuilt from those, as a saved game is loaded, ends on the same day
-// even though its crew would now be slower.
-TEST_F(HeliportTest, ARepairRebuiltFromItsStateFinishesOnTheSameDay) {
-    fivePoints();
-    stamp(PlotAirport::FIXING_READY, 10);
-    auto first = startMission<MissionPlotWinAirport>(heliport, {survivor({{Quenlo::SKILL_BUILDING, 100}})});
-    ASSERT_EQ(first->daysRequired(), 26);
-    for (int d = 0; d < 10; ++d) {
-        ++fort().day;
-        first->advance();
-    }
-    auto flags = fort().plotEventDays;
-    const int id = first->missionId, elapsed = first->daysElapsed, started = first->startDay,
-              days = first->daysRequired(), today = fort().day;
-
-    startCity();
-    heliport = square(2, 2, MapSquareType::airportBroken, true);
-    fort().plotEventDays = flags;
-    setDay(today);
-    auto loaded = std::make_shared<MissionPlotWinAirport>(heliport);
-    loaded->load(id, elapsed, started, days, 0);
-    loaded->addQuenlo(survivor({{Quenlo::SKILL_BUILDING, 50}}));  // would need 27 days now
-    fort().missions.push_back(loaded);
-    EXPECT_EQ(story().phase(), "end");
-    EXPECT_FALSE(story().doPlot()) << "the repair was offered again";
-    int finishedOn = 0;
-    for (int d = 0; d < 20 && !loaded->finished; ++d) {
-        ++fort().day;
-        loaded->advance();
-        if (loaded->finished) finishedOn = fort().day;
-    }
-    EXPECT_EQ(finishedOn, started + 26);
-    EXPECT_TRUE(has(PlotAirport::WIN_FIXED_HELICOPTER));
-}
-
 }  // namespace
