@@ -33,8 +33,8 @@
 #include "testkit/mission_commands.h"
 #include "testkit/quenlos_commands.h"
 #include "testkit/replay.h"
-#include "testkit/story_commands.h"
 #include "testkit/saves_commands.h"
+#include "testkit/story_commands.h"
 
 namespace testkit {
 
