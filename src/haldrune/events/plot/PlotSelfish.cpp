@@ -93,6 +93,7 @@ std::vector<QuenloPtr> PlotSelfish::reportingMainLeader() {
     return {leader};
 }
 
+// Without a survivor named, the leader is the one mentioned and reporting.
 ResultWithOptionsPtr PlotSelfish::question(const std::string& title, const QuenloPtr& mentioned,
                                            const MapSquarePtr& square, Fill yes, Fill no) {
     // The answers outlive this call; they hold their question weakly.
@@ -173,7 +174,7 @@ ResultPtr PlotSelfish::findCabin() {
     if (plotTooRecent(FIND_CABIN_NO, 30)) return nullptr;
     bool again = hasPlot(FIND_CABIN_NO);
     auto q = question(
-        CABIN, mainLeader(), nullptr,
+        CABIN, nullptr, nullptr,
         [](Result& r) {
             addPlot(FIND_CABIN_STARTED);
             auto leader = mainLeader();
@@ -258,7 +259,7 @@ ResultPtr PlotSelfish::stealRadio() {
         return nullptr;
     addPlot(STEAL_RADIO);
     auto q = question(
-        "Steal the Radio", mainLeader(), nullptr,
+        "Steal the Radio", nullptr, nullptr,
         [](Result& r) {
             addPlot(STEAL_RADIO_YES);
             addPair(
@@ -280,7 +281,7 @@ ResultPtr PlotSelfish::levelTen() {
     auto leader = mainLeader();
     if (hasPlot(LEVEL_TEN) || !leader || leader->highestLevel() < 10) return nullptr;
     addPlot(LEVEL_TEN);
-    auto r = leaderEvent("Survival Skills", leader);
+    auto r = leaderEvent("Survival Skills");
     addTexts(*r,
              {"I've learned a lot about staying alive since I got to [CityName]. Good thing, too. I'll need "
               "every bit of it alone at the cabin."});
@@ -495,7 +496,7 @@ ResultPtr PlotSelfish::cabinAvailable() {
     auto bank = Utils::pickRandom(banks).value_or(nullptr);
     addPlot(CABIN_AVAILABLE);
     auto q = question(
-        EXIT, mainLeader(), bank,
+        EXIT, nullptr, bank,
         [bank](Result& r) {
             if (auto leader = mainLeader()) leader->leaveMission();
             plan(std::make_shared<MissionPlotWinSelfish>(bank));
