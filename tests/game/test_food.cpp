@@ -99,6 +99,9 @@ TEST_F(FoodTest, TheReportSpeaksOfTheDeathOrOfTheSeason) {
     for (auto row : {Row{false, true, 8}, Row{true, true, 8}, Row{false, false, 8}, Row{true, false, 10}}) {
         newGame("Kind of Tough");
         fortWith(1, 0, 3);
+        // The fort has sworn never to eat its dead, so no story question
+        // takes the report's place.
+        fort().addPlot(PlotCannibalism::EAT_DEAD_NEVER);
         MapSquareGraphics::isWinter = row.winter;
         EXPECT_EQ(fort().foodPlusPerTurn(), row.winter ? 0 : 3);
         FoodManager::startFood();

@@ -6,6 +6,7 @@
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
 #include "haldrune/events/plot/PlotAirport.h"
+#include "haldrune/events/plot/PlotCannibalism.h"
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/game/Player.h"
@@ -179,8 +180,12 @@ TEST_F(MissionAwayTest, InjuryTextsComeFromOneCaseWithItsPool) {
          [](QuenloPtr& q) { Equipment::make(EquipType::DOG_HAPPY, false, q)->properName = "London"; }, false,
          false, 0.9, 1, true},
         {"a dog", 2, 30,
-         [](QuenloPtr& q) { Equipment::make(EquipType::DOG_HAPPY, false, q)->properName = "Rex"; }, false,
-         false, 0.9, 5, true},
+         [](QuenloPtr& q) {
+             Equipment::make(EquipType::DOG_HAPPY, false, q)->properName = "Rex";
+             // A dog was buried today: the story asks about no other for a while.
+             Context::fort->addPlot(PlotCannibalism::EAT_KILLED_DOG_NO);
+         },
+         false, false, 0.9, 5, true},
         {"a gun lost", 2, 30, [](QuenloPtr& q) { Equipment::make(EquipType::PISTOL, false, q); }, false,
          false, 0.1, 5, true},
         {"a tool lost", 2, 30, [](QuenloPtr& q) { Equipment::make(EquipType::WRENCH, false, q); }, false,

@@ -6,6 +6,7 @@
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
+#include "haldrune/events/plot/PlotCannibalism.h"
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/game/DifficultyManager.h"
@@ -288,6 +289,8 @@ TEST_F(RecruitTest, AFailedRecruitmentTrainsNobodyAndRecruitsNobody) {
     auto sq = place(3);
     auto team = crew({0});
     fort().equipment.push_back(Equipment::make(EquipType::DOG_SMALL, false, team[0]));
+    // A dog was buried today: the story asks about no other for a while.
+    fort().addPlot(PlotCannibalism::EAT_KILLED_DOG_NO);
     freeHouses(3);
     auto m = run(sq, team, 100);  // a dog holder is injured, not killed
     ASSERT_EQ(m->result->injuredQuenlos.size(), 1u);

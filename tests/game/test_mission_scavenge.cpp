@@ -7,6 +7,7 @@
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
+#include "haldrune/events/plot/PlotCannibalism.h"
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/game/Player.h"
@@ -342,9 +343,12 @@ TEST_F(ScavengeTest, CasualtiesKeepTheFoodButSkipTheFinds) {
         if (c.injury) hospital();
         auto sq = place(MapSquareType::mall, true, 20, 3);
         auto team = crew(Crew(c.crewSize, 0));
-        if (c.injury)  // a dog holder is injured without a roll
+        if (c.injury) {  // a dog holder is injured without a roll
             for (auto& q : team)
                 fort().equipment.push_back(Equipment::make(EquipType::DOG_SMALL, false, q));
+            // A dog was buried today: the story asks about no other for a while.
+            fort().addPlot(PlotCannibalism::EAT_KILLED_DOG_NO);
+        }
         auto m = run(sq, team, 100);
         auto& r = *m->result;
         ASSERT_EQ(r.killedQuenlos.size() + r.injuredQuenlos.size(), 1u) << c.what;

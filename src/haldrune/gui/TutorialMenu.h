@@ -31,6 +31,13 @@ public:
     static inline const std::string TUTORIAL_DANGER = "Danger";
     static inline const std::string TUTORIAL_WINNING = "Winning";
     static inline const std::string TUTORIAL_MORALE = "Morale";
+    static inline const std::string TUTORIAL_ENDTURN = "Ending the Day";
+    static inline const std::string TUTORIAL_IDLE = "Idle Survivors";
+    static inline const std::string TUTORIAL_DANGER_HIGH = "Danger";
+    static inline const std::string TUTORIAL_EQUIPMENT = "Equipment";
+    static inline const std::string TUTORIAL_STARVATION = "Starvation";
+    static inline const std::string TUTORIAL_HURT = "Injury and Death";
+    static inline const std::string TUTORIAL_WINTER = "Winter";
 
     // Until the panel exists, a message only counts as seen.
     static void showMessage(const std::string& title, bool force = false) {
@@ -38,6 +45,12 @@ public:
         if (!Player::tutorial() || !fort) return;
         if (!force && Utils::vectorContains(fort->seenTutorialMessages, title)) return;
         fort->seenTutorialMessages.push_back(title);
+    }
+    // Counts a message as seen without showing it.
+    static void skipMessage(const std::string& title) {
+        auto& fort = Context::fort;
+        if (fort && !Utils::vectorContains(fort->seenTutorialMessages, title))
+            fort->seenTutorialMessages.push_back(title);
     }
     static bool hasSeenMessage(const std::string& title) {
         auto& fort = Context::fort;

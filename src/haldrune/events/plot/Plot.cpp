@@ -115,6 +115,15 @@ ResultWithOptionsPtr Plot::ask(const std::string& title, const QuenloPtr& mentio
                                                NO, std::move(no), involved);
 }
 
+ResultWithOptionsPtr Plot::ask(const Scene& scene, Answer yes, Answer no) {
+    return ask(scene.title, scene.mentioned, scene.square, std::move(yes), std::move(no), scene.involved);
+}
+
+ResultPtr Plot::outcome(const Scene& scene) {
+    return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, scene.title, scene.square, std::nullopt,
+                                    scene.mentioned, scene.involved);
+}
+
 ResultPtr Plot::outcome(const ResultPtr& question) {
     return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, question->title(), question->square(),
                                     std::nullopt, question->mentionedQuenlo(), question->quenlosClone());

@@ -73,12 +73,24 @@ protected:
     static int daysSincePlot(const std::string& key);
     static int today();
 
+    // What a question is about. Its answers keep a copy to make their
+    // outcomes: an answer must not hold its own question, which holds it.
+    struct Scene {
+        std::string title;
+        QuenloPtr mentioned;
+        MapSquarePtr square;
+        std::vector<QuenloPtr> involved;
+    };
+    static ResultWithOptionsPtr ask(const Scene& scene, Answer yes, Answer no);
+    static ResultPtr outcome(const Scene& scene);
+
     // A "Yes"/"No" question; its texts are added afterwards.
     static ResultWithOptionsPtr ask(const std::string& title, const QuenloPtr& mentioned,
                                     const MapSquarePtr& square, Answer yes, Answer no,
                                     const std::vector<QuenloPtr>& involved = {});
     // The report an answer gives: type "outcome", the question's title,
-    // square, mentioned and involved survivors.
+    // square, mentioned and involved survivors. For a report at hand, not
+    // for the answers of that question (see Scene).
     static ResultPtr outcome(const ResultPtr& question);
     // A story event that asks nothing (type "event").
     static ResultPtr event(const std::string& title, const QuenloPtr& mentioned = nullptr,

@@ -81,14 +81,39 @@ public:
     // A dog lost defending its injured owner on a mission.
     ResultPtr eatKilledDog(const ResultPtr& report, const EquipmentPtr& dog);
     // A gang raid: a raider killed at the gate; the raid then does no harm.
-    ResultPtr eatDeadGangMember();
+    ResultPtr eatDeadGangMember() const;
     // Recruits came home unhurt.
-    ResultPtr eatRecruits(const ResultPtr& report);
+    ResultPtr eatRecruits(const ResultPtr& report) const;
 
 protected:
     std::vector<std::string> plotPointsList() const override { return POINT_FLAGS; }
     bool plotFinished() const override { return false; }
     bool pointsStarted() const override { return true; }
+
+private:
+    // The winter events, each once a game unless said otherwise.
+    // The four offers of pork, one stage per ten days at most.
+    ResultPtr buyPork();
+    static ResultPtr porkOffer(const Scene& scene, const std::string& yesFlag, const std::string& noFlag,
+                               const std::string& question, const std::string& yesText,
+                               const std::string& noText);
+    // At most every 30 days.
+    ResultPtr eatStrayDog();
+    ResultPtr eatMurderer() const;
+    ResultPtr eatTheRich() const;
+    // The farm-hand offer, and ten days later his fate.
+    ResultPtr manpower() const;
+    ResultPtr soylentGreen();
+    static ResultPtr santa();
+
+    // The two questions of a dead survivor: the dying one asks to be eaten
+    // until somebody who asked has been.
+    ResultPtr willingDead(const ResultPtr& report, const MissionPtr& mission);
+    ResultPtr unwillingDead(const ResultPtr& report, const MissionPtr& mission);
+    // The texts of a body buried (winter adds two; a starved one may be too
+    // thin to eat anyway) and of a body eaten.
+    static void addBurialTexts(Result& report, bool tooThin);
+    static void addEatenTexts(Result& report);
 };
 
 }  // namespace haldrune
