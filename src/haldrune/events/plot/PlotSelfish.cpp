@@ -115,10 +115,11 @@ ResultWithOptionsPtr PlotSelfish::question(const std::string& title, const Quenl
 }
 
 ResultPtr PlotSelfish::leaderEvent(const std::string& title, const QuenloPtr& mentioned,
-                                   const MapSquarePtr& square) {
+                                   const MapSquarePtr& square, bool pictured) {
     auto report = std::make_shared<Result>(Result::TYPE_EVENT, title, square, std::nullopt, mentioned,
                                            reportingMainLeader());
     report->showReportingQuenlo();
+    if (pictured) report->showMentionedQuenlo();
     return report;
 }
 
@@ -414,24 +415,26 @@ ResultPtr PlotSelfish::discovered() {
     if (!found) return nullptr;
     addPlot(DISCOVERED);
     found->npcValue = Quenlo::NPC_SELFISH_DISCOVERER;
-    auto r = leaderEvent("Discovered!", found);
-    r->showMentionedQuenlo();
+    auto r = leaderEvent("Discovered!", found, nullptr, true);
     addTexts(*r,
              {"[CasualName] walked in on me while I was adding ammunition to my stash. [He] didn't believe a "
               "word of my story. Perhaps a dangerous mission would help."});
     return r;
 }
 
-ResultPtr PlotSelfish::discovererSuspicious() {
-    if (!daysSinceAtLeast(DISCOVERED, 5)) return nullptr;
+QuenloPtr PlotSelfish::discovererAfter(int days, const std::string& step) {
+    if (!daysSinceAtLeast(DISCOVERED, days)) return nullptr;
     auto who = discoverer();
-    if (!who || who->dead()) {
-        Utils::log("Discoverer null/dead in discovererSuspicious.");
-        return nullptr;
-    }
+    if (who && !who->dead()) return who;
+    Utils::log("Discoverer null/dead in " + step + ".");
+    return nullptr;
+}
+
+ResultPtr PlotSelfish::discovererSuspicious() {
+    auto who = discovererAfter(5, "discovererSuspicious");
+    if (!who) return nullptr;
     addPlot(DISCOVERER_SUSPICIOUS);
-    auto r = leaderEvent("Suspicions", who);
-    r->showMentionedQuenlo();
+    auto r = leaderEvent("Suspicions", who, nullptr, true);
     addTexts(*r,
              {"[CasualName] has been avoiding me. [He] might start talking soon, unless [he] loses a fight "
               "with some zombies first."});
@@ -440,16 +443,11 @@ ResultPtr PlotSelfish::discovererSuspicious() {
 
 ResultPtr PlotSelfish::discovererTalks() {
     // Counted from the discovery, not from the suspicion.
-    if (!daysSinceAtLeast(DISCOVERED, 10)) return nullptr;
-    auto who = discoverer();
-    if (!who || who->dead()) {
-        Utils::logError("Discoverer null/dead in discovererTalks.");
-        return nullptr;
-    }
+    auto who = discovererAfter(10, "discovererTalks");
+    if (!who) return nullptr;
     addPlot(DISCOVERER_TALKED);
     addPlot(SELFISH_END);
-    auto r = leaderEvent("The Jig's Up", who);
-    r->showMentionedQuenlo();
+    auto r = leaderEvent("The Jig's Up", who, nullptr, true);
     addTexts(*r, {"[CasualName] talked. Everyone knows about my stash now. Nobody trusts me any more, but at "
                   "least they're letting me stay."});
     return r;
@@ -476,8 +474,7 @@ ResultPtr PlotSelfish::blackmail() {
     updateTopControls();
     auto dead = discoverer();
     std::string deadName = dead ? dead->casualName() : "Someone";
-    auto r = leaderEvent("Blackmail", who);
-    r->showMentionedQuenlo();
+    auto r = leaderEvent("Blackmail", who, nullptr, true);
     addPair(
         *r,
         "Before dying, " + deadName +
@@ -517,33 +514,36 @@ ResultPtr PlotSelfish::cabinAvailable() {
 
 // ---- death hooks -----------------------------------------------------------------------------
 
-void PlotSelfish::discovererDied() {
-    auto who = deadHolder(Quenlo::NPC_SELFISH_DISCOVERER, DISCOVERER_DIED, "Discoverer");
-    if (!who) return;
-    addPlot(DISCOVERER_DIED);
-    if (plotFinished()) return;
-    auto r = leaderEvent("Stash is Safe", who);
+void PlotSelfish::roleDied(const std::string& role, const std::string& flag, const std::string& who,
+                           const std::string& title, const Fill& fill) {
+    auto dead = deadHolder(role, flag, who);
+    if (!dead) return;
+    addPlot(flag);
+    // The blackmailer's food leaves the forecast with him.
+    updateTopControls();
+    if (finished()) return;
+    auto r = leaderEvent(title, dead);
     // Pictured among the hurt for the page only: no stat, no morale.
-    r->injuredQuenlos.push_back(who);
-    addPair(
-        *r,
-        "[CasualName] is gone. Too damn bad for [him], but my plans matter more than someone who couldn't "
-        "even fight.",
-        "[CasualName] is gone. Too bad for [him], but my plans matter more than someone who couldn't "
-        "fight.");
+    r->injuredQuenlos.push_back(dead);
+    fill(*r);
     ResultsMenu::addResult(r);
 }
 
+void PlotSelfish::discovererDied() {
+    roleDied(Quenlo::NPC_SELFISH_DISCOVERER, DISCOVERER_DIED, "Discoverer", "Stash is Safe", [](Result& r) {
+        addPair(r,
+                "[CasualName] is gone. Too damn bad for [him], but my plans matter more than someone who "
+                "couldn't even fight.",
+                "[CasualName] is gone. Too bad for [him], but my plans matter more than someone who couldn't "
+                "fight.");
+    });
+}
+
 void PlotSelfish::blackmailerDied() {
-    auto who = deadHolder(Quenlo::NPC_SELFISH_BLACKMAILER, BLACKMAILER_DEAD, "Blackmailer");
-    if (!who) return;
-    addPlot(BLACKMAILER_DEAD);
-    updateTopControls();
-    if (plotFinished()) return;
-    auto r = leaderEvent("Blackmailer Died", who);
-    r->injuredQuenlos.push_back(who);
-    addTexts(*r, {"No more blackmail now that [CasualName] bit it. My food stays mine."});
-    ResultsMenu::addResult(r);
+    roleDied(Quenlo::NPC_SELFISH_BLACKMAILER, BLACKMAILER_DEAD, "Blackmailer", "Blackmailer Died",
+             [](Result& r) {
+                 addTexts(r, {"No more blackmail now that [CasualName] bit it. My food stays mine."});
+             });
 }
 
 void PlotSelfish::mainLeaderDied() {

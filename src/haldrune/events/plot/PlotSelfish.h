@@ -109,9 +109,17 @@ private:
     // function and shows the reporting survivor.
     static ResultWithOptionsPtr question(const std::string& title, const QuenloPtr& mentioned,
                                          const MapSquarePtr& square, Fill yes, Fill no);
-    // A story event told by the leader.
+    // A story event told by the leader; pictured puts the mentioned
+    // survivor's photo beside his.
     static ResultPtr leaderEvent(const std::string& title, const QuenloPtr& mentioned = nullptr,
-                                 const MapSquarePtr& square = nullptr);
+                                 const MapSquarePtr& square = nullptr, bool pictured = false);
+    // A death hook: the role's holder checked and his flag set, then, while
+    // the story goes on, his page filled and queued.
+    static void roleDied(const std::string& role, const std::string& flag, const std::string& who,
+                         const std::string& title, const Fill& fill);
+    // The living discoverer once that many days have passed since the
+    // discovery; none before, or (logged) when he is gone.
+    static QuenloPtr discovererAfter(int days, const std::string& step);
     // The hooks of the middle part only speak while it runs and the leader
     // is up.
     bool hooksListening() const;
