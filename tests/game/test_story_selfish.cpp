@@ -8,6 +8,7 @@
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/gui/EndMenu.h"
+#include "haldrune/mission/MissionAwayScavenge.h"
 #include "haldrune/mission/MissionPlotSelfishCabin.h"
 #include "haldrune/mission/MissionPlotSelfishSteal.h"
 #include "haldrune/mission/MissionPlotWinSelfish.h"
@@ -36,6 +37,12 @@ protected:
         finishMap();
         Player::setHarshLanguage(false);
         clearLog();
+    }
+
+    // Every placeholder of every text the story wrote was filled.
+    void TearDown() override {
+        EXPECT_FALSE(logHas("square brace still found")) << Config::debugTextString;
+        StoryTest::TearDown();
     }
 
     static PlotSelfish& story() { return *PlotManager::plotSelfish; }
@@ -210,6 +217,24 @@ TEST_F(SelfishStory, HooksAskOnlyWhileTheStashIsBeingGathered) {
     auto drunk = answer(gin, false);
     EXPECT_EQ(fort().morale(), morale + 10);
     EXPECT_NE(textOf(drunk).find(scavenger->casualName()), std::string::npos);
+
+    // Asked by a scavenge without losses in a suburb, in the report's place.
+    fort().plotEventDays.erase(P::SCAVENGED_LIQUOR);
+    auto suburb = square(2, 5, MapSquareType::burbs);
+    auto trip = startMission<MissionAwayScavenge>(suburb, {scavenger});
+    ResultsMenu::clearResults();
+    setDay(31);
+    trip->dangerSaved = 0;
+    trip->advance();
+    ASSERT_TRUE(trip->finished);
+    auto asked = queuedTitled("Found Liquor");
+    ASSERT_TRUE(asQuestion(asked));
+    EXPECT_EQ(asked->square(), suburb);
+    EXPECT_NE(textOf(asked).find("basement"), std::string::npos);
+    answer(asked, true);
+    EXPECT_TRUE(has(P::SCAVENGED_LIQUOR_YES));
+    fort().plotEventDays.erase(P::SCAVENGED_LIQUOR_YES);
+    setDay(30);
 
     // The medicine, asked by a recovery's daily step.
     auto patient = other(2);
