@@ -191,11 +191,13 @@ TEST_F(Cannibalism, TheMadSurvivorIsEatenOrBanished) {
         int day, points;
         bool asked, yes;
         const char* cause;
+        bool nobodyToHurt = false;
     } cases[] = {
         {"before day 20", 19, 4, false, false, nullptr},
         {"too few points, plenty of food", 25, 3, false, false, nullptr},
         {"eaten", 25, 4, true, true, "Eaten after going crazy"},
         {"banished", 25, 4, true, false, "Banished after going crazy"},
+        {"nobody left who can be hurt", 25, 4, false, false, nullptr, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +205,9 @@ TEST_F(Cannibalism, TheMadSurvivorIsEatenOrBanished) {
         setDay(c.day);
         stampPoints(c.points, 1);
         onlyEvent(C::EAT_MURDERER);
+        if (c.nobodyToHurt)
+            for (auto& q : living())
+                q->npcValue = Quenlo::NPC_CURE_SCIENTIST;
         auto q = step();
         ASSERT_EQ(q != nullptr, c.asked);
         if (!q) continue;

@@ -124,6 +124,17 @@ ResultPtr Plot::outcome(const Scene& scene) {
                                     scene.mentioned, scene.involved);
 }
 
+Plot::Answer Plot::answerWith(const Scene& scene, const std::string& flag, int food,
+                              const std::string& text) {
+    return [scene, flag, food, text] {
+        if (!flag.empty()) addPlot(flag);
+        auto r = outcome(scene);
+        if (food) r->addFood(food);
+        r->addText(text);
+        return r;
+    };
+}
+
 ResultPtr Plot::outcome(const ResultPtr& question) {
     return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, question->title(), question->square(),
                                     std::nullopt, question->mentionedQuenlo(), question->quenlosClone());

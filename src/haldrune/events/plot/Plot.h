@@ -83,6 +83,9 @@ protected:
     };
     static ResultWithOptionsPtr ask(const Scene& scene, Answer yes, Answer no);
     static ResultPtr outcome(const Scene& scene);
+    // The plainest answer: it sets a flag (none for ""), adds food (none for
+    // 0) and tells one text in its outcome.
+    static Answer answerWith(const Scene& scene, const std::string& flag, int food, const std::string& text);
 
     // A "Yes"/"No" question; its texts are added afterwards.
     static ResultWithOptionsPtr ask(const std::string& title, const QuenloPtr& mentioned,

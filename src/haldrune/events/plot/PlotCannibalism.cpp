@@ -83,21 +83,8 @@ bool PlotCannibalism::maybeWinGame() {
 ResultPtr PlotCannibalism::porkOffer(const Scene& scene, const std::string& yesFlag,
                                      const std::string& noFlag, const std::string& question,
                                      const std::string& yesText, const std::string& noText) {
-    auto asked = ask(
-        scene,
-        [scene, yesFlag, yesText] {
-            addPlot(yesFlag);
-            auto r = outcome(scene);
-            r->addFood(bodyFood());
-            r->addText(yesText);
-            return r;
-        },
-        [scene, noFlag, noText] {
-            addPlot(noFlag);
-            auto r = outcome(scene);
-            r->addText(noText);
-            return r;
-        });
+    auto asked =
+        ask(scene, answerWith(scene, yesFlag, bodyFood(), yesText), answerWith(scene, noFlag, 0, noText));
     asked->addText(question);
     return asked;
 }
@@ -158,22 +145,13 @@ ResultPtr PlotCannibalism::eatStrayDog() {
     auto hunter = QuenloManager::pickQuenloToHurt(livingQuenlos());
     if (!hunter) return nullptr;
     const Scene scene{"Stray Dog BBQ", hunter, nullptr, {}};
-    auto asked = ask(
-        scene,
-        [scene] {
-            addPlot(EAT_STRAY_DOG_YES);
-            auto r = outcome(scene);
-            r->addFood(halfBodyFood());
-            r->addText(
-                "[Name] butchered the dog and cooked it over the fire. Not everyone would share the "
-                "meal, but nobody turned down the smell.");
-            return r;
-        },
-        [scene] {
-            auto r = outcome(scene);
-            r->addText("We buried the dog behind the wall. Some things we are not ready to eat yet.");
-            return r;
-        });
+    auto asked =
+        ask(scene,
+            answerWith(scene, EAT_STRAY_DOG_YES, halfBodyFood(),
+                       "[Name] butchered the dog and cooked it over the fire. Not everyone would share "
+                       "the meal, but nobody turned down the smell."),
+            answerWith(scene, "", 0,
+                       "We buried the dog behind the wall. Some things we are not ready to eat yet."));
     if (food() > 20) {
         asked->addFood(-2);
         asked->addText(
@@ -222,39 +200,23 @@ ResultPtr PlotCannibalism::eatTheRich() const {
     if (today() < 30 || hasPlot(EAT_THE_RICH) || !hasPointsOrStarvation(4)) return nullptr;
     addPlot(EAT_THE_RICH);
     const Scene scene{"The Gourmand", nullptr, nullptr, {}};
-    auto sentAway = [scene](const std::string& text) {
-        auto r = outcome(scene);
-        r->addText(text);
-        return r;
-    };
-    auto asked = ask(
-        scene,
-        [scene, sentAway] {
-            auto second = ask(
-                scene,
-                [scene] {
-                    addPlot(EAT_THE_RICH_YES);
-                    auto r = outcome(scene);
-                    r->addFood(bodyFood());
-                    r->addText(
-                        "He finally learned how the new world works. He fed more people tonight than "
-                        "he ever did in his old life.");
-                    return ResultPtr(r);
-                },
-                [sentAway] {
-                    return sentAway(
-                        "We threw him out with what he came in with. Let him order the zombies "
-                        "about.");
-                });
-            addPair(
-                *second,
+    auto letIn = [scene] {
+        auto second = ask(scene,
+                          answerWith(scene, EAT_THE_RICH_YES, bodyFood(),
+                                     "He finally learned how the new world works. He fed more people "
+                                     "tonight than he ever did in his old life."),
+                          answerWith(scene, "", 0,
+                                     "We threw him out with what he came in with. Let him order the "
+                                     "zombies about."));
+        addPair(*second,
                 "The rich prick won't lift a finger. He steals from the stores and orders everyone around "
                 "like we're his staff. He can't stay... but he could still be useful. Should we eat him?",
                 "The rich man won't lift a finger. He steals from the stores and orders everyone around "
                 "like we're his staff. He can't stay... but he could still be useful. Should we eat him?");
-            return ResultPtr(second);
-        },
-        [sentAway] { return sentAway("We sent him away to find some other group to feed him."); });
+        return ResultPtr(second);
+    };
+    auto asked =
+        ask(scene, letIn, answerWith(scene, "", 0, "We sent him away to find some other group to feed him."));
     asked->addText(
         "A man in an expensive coat is at the gate. Rich before the fall, he ate his way through a "
         "shelter stocked for ten years. Now he wants in, as if we owed him a room. Let him in?");
@@ -288,11 +250,7 @@ ResultPtr PlotCannibalism::manpower() const {
             Context::quenloManager->killQuenlo(hand, "Working for the pig farmers");
             return r;
         },
-        [scene] {
-            auto r = outcome(scene);
-            r->addText("We need [Name] here more than we need their rations.");
-            return r;
-        });
+        answerWith(scene, "", 0, "We need [Name] here more than we need their rations."));
     asked->showMentionedQuenlo();
     asked->addText(
         "The jovial pig farmers need another hand on their farm. They offer thirty days of food if "
@@ -553,20 +511,10 @@ ResultPtr PlotCannibalism::eatDeadGangMember() const {
     auto hero = Utils::pickRandom(livingQuenlos()).value_or(nullptr);
     if (!hero) return nullptr;
     const Scene scene{"Last Judgment BBQ", hero, nullptr, {}};
-    auto asked = ask(
-        scene,
-        [scene] {
-            addPlot(EAT_DEAD_GANG_MEMBER_YES);
-            auto r = outcome(scene);
-            r->addFood(bodyFood());
-            r->addText("We finished cooking him. Humans aren't only zombie food any more.");
-            return r;
-        },
-        [scene] {
-            auto r = outcome(scene);
-            r->addText("We threw the body over the wall. The zombies had a feast.");
-            return r;
-        });
+    auto asked = ask(scene,
+                     answerWith(scene, EAT_DEAD_GANG_MEMBER_YES, bodyFood(),
+                                "We finished cooking him. Humans aren't only zombie food any more."),
+                     answerWith(scene, "", 0, "We threw the body over the wall. The zombies had a feast."));
     asked->addText(
         "The gang raided us again, but [Name] hit one of them with a firebomb. He's still smouldering "
         "at the gate, and the smell is... tempting. Should we finish cooking him?");
