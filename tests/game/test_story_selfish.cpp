@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "haldrune/events/plot/PlotManager.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/game/SaveManager.h"
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/mission/MissionAwayScavenge.h"
 #include "haldrune/mission/MissionPlotSelfishCabin.h"
@@ -15,6 +18,8 @@
 #include "haldrune/mission/MissionRecovery.h"
 #include "haldrune/mission/MissionTech.h"
 #include "test_story_fixture.h"
+#include "testkit/driver.h"
+#include "testkit/harness.h"
 
 namespace {
 
@@ -535,6 +540,50 @@ TEST_F(SelfishStory, TheLeadersDeathEndsTheStory) {
     EXPECT_TRUE(queuedTitled("Found Stash"));
     EXPECT_FALSE(MissionPlotWinSelfish(bank).canShow());
     EXPECT_FALSE(has(P::WIN_SELFISH));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace haldrune;
+
+// A whole game through the driver, saved and loaded while the leader searches.
+class SelfishSavedGame : public ::testing::Test {
+protected:
+    testkit::Harness harness;
+    testkit::Driver driver{harness};
+
+    void run(const std::string& line) {
+        std::ostringstream out;
+        EXPECT_TRUE(driver.runLine(line, out)) << line << ": " << out.str();
+    }
+};
+
+TEST_F(SelfishSavedGame, ASearchSavedAndLoadedIsCompleted) {
+    run("newgame seed=7 size=small");
+    Context::fort->day = 20;
+    auto question = std::dynamic_pointer_cast<ResultWithOptions>(PlotManager::plotSelfish->doPlot());
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(question->optionChosen(1));
+    ASSERT_TRUE(Context::fort->hasMission<MissionPlotSelfishCabin>());
+
+    ASSERT_TRUE(SaveManager::saveFort(1));
+    Context::resetGame();
+    harness.step(3);
+    ASSERT_TRUE(SaveManager::loadFort(1));
+    harness.step(3);
+    ASSERT_TRUE(Context::fort);
+    EXPECT_TRUE(Context::fort->hasPlot(PlotSelfish::FIND_CABIN_STARTED));
+
+    bool found = false;
+    for (int day = 0; day < 6 && !found; ++day) {
+        run("end-day");
+        for (auto& r : ResultsMenu::results())
+            found = found || r->title() == "Cabin in the Woods";
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(Context::fort->hasPlot(PlotSelfish::FIND_CABIN_DONE));
 }
 
 }  // namespace
