@@ -9,6 +9,7 @@
 #include "haldrune/Utils.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/SquareMenu.h"
+#include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/map/MapCreator.h"
 #include "test_fort_fixture.h"
 #include "testkit/driver.h"
@@ -221,6 +222,13 @@ protected:
         ASSERT_TRUE(driver.runLine("newgame seed=11 size=small difficulty=\"Kind of Tough\"", out))
             << out.str();
         ASSERT_TRUE(Context::map && Context::map->onStage());
+        closeTutorial();
+    }
+    // The tutorial window covers the map while it shows.
+    static void closeTutorial() {
+        auto& window = Context::gui->tutorialMenu;
+        for (int i = 0; i < 30 && window->showing(); ++i)
+            window->hide();
     }
     Map& map() { return *Context::map; }
     platform::Stage& stage() { return harness.stage(); }
@@ -232,6 +240,7 @@ protected:
         stage().pointerDown(from);
         stage().pointerMove(to);
         stage().pointerUp(to);
+        closeTutorial();
     }
     void tap(const MapSquarePtr& sq) {
         Point p = sq->globalCoords();
@@ -320,6 +329,7 @@ TEST_F(MapViewTest, ATapAsksForAtMostOneTutorialMessage) {
         size_t before = seen.size();
         sq->clicked();
         EXPECT_EQ(seen.size(), before + 1);
+        closeTutorial();
     }
     EXPECT_EQ(std::vector<std::string>(seen.end() - 3, seen.end()),
               (std::vector<std::string>{"Farms", "Scouting", "Recruiting"}));
