@@ -14,11 +14,20 @@ using platform::Container;
 
 MissionCrewList::MissionCrewList(std::shared_ptr<Container> content) : content_(std::move(content)) {}
 
+void MissionCrewList::scrollBy(int rows) {
+    int last = std::max(0, static_cast<int>(listed_.size()) - VISIBLE_ROWS);
+    int first = std::clamp(firstRow_ + rows, 0, last);
+    if (first == firstRow_) return;
+    firstRow_ = first;
+    drawRows();
+}
+
 void MissionCrewList::reset() {
     if (content_) content_->removeChildren();
     mission_.reset();
     listed_.clear();
     selected_.clear();
+    firstRow_ = 0;
 }
 
 bool MissionCrewList::busy(const Quenlo& q) const {
@@ -34,6 +43,7 @@ void MissionCrewList::update(const MissionPtr& mission) {
     mission_ = mission;
     listed_.clear();
     selected_.clear();
+    firstRow_ = 0;
     if (!mission || !Context::quenloManager) {
         drawRows();
         return;
@@ -84,13 +94,13 @@ void MissionCrewList::drawRows() {
     content_->removeChildren();
     auto& library = platform::ArtLibrary::instance();
     if (!library.has("GfxMissionCrewRow")) return;
-    double y = 0;
-    for (auto& q : listed_) {
+    int last = std::min(static_cast<int>(listed_.size()), firstRow_ + VISIBLE_ROWS);
+    for (int i = firstRow_; i < last; ++i) {
+        auto& q = listed_[static_cast<size_t>(i)];
         auto row = platform::as<Container>(library.create("GfxMissionCrewRow"));
         if (!row) continue;
         row->setName("quenlo" + std::to_string(q->quenloId));
-        row->setY(y);
-        y += SPACING;
+        row->setY((i - firstRow_) * SPACING);
         if (auto name = row->child<platform::TextField>("quenloName")) name->setText(q->quenloName());
         if (auto status = row->child<platform::TextField>("quenloStatus"))
             status->setText(q->dead() ? "dead" : busy(*q) ? "busy" : "");

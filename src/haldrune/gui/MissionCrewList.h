@@ -16,6 +16,8 @@ namespace haldrune {
 class MissionCrewList {
 public:
     static constexpr double SPACING = 44;
+    // Rows shown at once; the wheel scrolls the rest into view.
+    static constexpr int VISIBLE_ROWS = 8;
 
     explicit MissionCrewList(std::shared_ptr<platform::Container> content = nullptr);
 
@@ -32,6 +34,9 @@ public:
     void rowClicked(const QuenloPtr& quenlo);
     // Run after every change of the selection by a tap.
     std::function<void()> onChange;
+    // The first row shown; a wheel step moves it by one row.
+    int firstRow() const { return firstRow_; }
+    void scrollBy(int rows);
 
 private:
     bool busy(const Quenlo& q) const;
@@ -41,6 +46,7 @@ private:
     MissionPtr mission_;
     std::vector<QuenloPtr> listed_;
     std::vector<QuenloPtr> selected_;
+    int firstRow_ = 0;
 };
 
 }  // namespace haldrune

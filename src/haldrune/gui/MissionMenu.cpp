@@ -67,6 +67,12 @@ void MissionMenu::build() {
             }
         }
         quenlosList_ = MissionCrewList(part<Container>("quenlosList.content"));
+        if (auto list = part("quenlosList")) {
+            std::weak_ptr<MissionMenu> weak = std::static_pointer_cast<MissionMenu>(self());
+            list->addEventListener(platform::EventType::MouseWheel, [weak](platform::Event& e) {
+                if (auto menu = weak.lock()) menu->quenlosList_.scrollBy(-e.delta);
+            });
+        }
     }
     quenlosList_.onChange = call(&MissionMenu::updateMission);
     reset();
