@@ -7,7 +7,7 @@ namespace haldrune {
 std::shared_ptr<platform::Container> screenArt(const std::shared_ptr<platform::Container>& slot,
                                                const std::string& artClass) {
     auto& library = platform::ArtLibrary::instance();
-    if (!slot || !library.has(artClass)) return slot;
+    if (!slot || slot->numChildren() > 0 || !library.has(artClass)) return slot;
     auto art = platform::as<platform::Container>(library.create(artClass));
     if (!art) return slot;
     art->setName(slot->name());
