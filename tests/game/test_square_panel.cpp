@@ -3,8 +3,11 @@
 
 #include "test_panel_fixture.h"
 
+#include <algorithm>
+
+#include "haldrune/gui/main/NoticeMenu.h"
 #include "haldrune/map/MapSquareType.h"
-#include "haldrune/mission/MissionAwayScout.h"
+#include "haldrune/mission/MissionInstant.h"
 #include "platform/art/art_library.h"
 
 using namespace haldrune;
@@ -166,6 +169,34 @@ TEST_F(SquarePanel, OffersOnlyAsManyMissionsAsTheArtHasButtons) {
     EXPECT_EQ(small->currentButtons()[1]->name(), "button3");
     EXPECT_EQ(small->currentButtons()[1]->y(), 108);
     small->hide();
+}
+
+TEST_F(SquarePanel, ATowerActionOpensFromThePanelAndResolvesOnTheNextTap) {
+    auto tower = fort().fortifiedSquares.front();
+    tower->setType(MapSquareType::towerTurret);
+    auto cell = [](const MapSquare& sq) {
+        return std::to_string(sq.xIndex) + "," + std::to_string(sq.yIndex);
+    };
+    ASSERT_TRUE(run("tap " + cell(*tower))) << lastAnswer;
+    ASSERT_EQ(panel().square(), tower);
+    auto offered = kinds();
+    auto at = std::find(offered.begin(), offered.end(), "MissionInstantScout");
+    ASSERT_NE(at, offered.end());
+    auto action = std::dynamic_pointer_cast<MissionInstant>(panel().missions()[at - offered.begin()]);
+    ASSERT_TRUE(run("panel-press " + std::to_string(at - offered.begin() + 1))) << lastAnswer;
+    // Planning closed itself: the markers and the instruction wait for the target.
+    EXPECT_FALSE(planning().showing());
+    EXPECT_TRUE(Context::gui->noticeMenu->showing());
+    EXPECT_TRUE(action->pending());
+    MapSquarePtr target;
+    for (auto& sq : action->possibleSquares)
+        if (!sq->hiddenUnderFog()) target = sq;
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->missionInstant(), std::static_pointer_cast<MapSquare::InstantTarget>(action));
+    ASSERT_TRUE(run("tap " + cell(*target))) << lastAnswer;
+    EXPECT_TRUE(target->isScouted());
+    EXPECT_FALSE(action->pending());
+    EXPECT_FALSE(panel().showing());
 }
 
 }  // namespace
