@@ -25,6 +25,17 @@ void Config::reset() {
     CLEAR_INPUT_TEXT = false;
     ERROR_REPORT_HOST.clear();
     REVIEW_LINK_ANDROID.clear();
+    PROJECT_SITE = "https://haldrune.example.org";
+    URL_NEXT_GAME = PROJECT_SITE + "/next-game";
+    URL_ART = PROJECT_SITE + "/credits/art";
+    URL_ALBUM = PROJECT_SITE + "/credits/music";
+    URL_DESIGN = PROJECT_SITE + "/credits/design";
+    URL_CODE = PROJECT_SITE + "/credits/code";
+    URL_ARTICLE = PROJECT_SITE + "/about";
+    DEBUG_CODE_ON = "wakeconsole";
+    DEBUG_CODE_OFF = "quietconsole";
+    DEBUG_CODE_SHOW_LOG = "peek pad";
+    DEBUG_CODE_HIDE_LOG = "fold pad";
     debugTextString.clear();
     debugTextField.reset();
     DEBUG_MODE = DISABLE_LOADERS = DISABLE_FOGOFWAR = CRAZY_EASY = DISABLE_DAILY_EVENTS = false;

@@ -49,6 +49,21 @@ public:
     static std::string ERROR_REPORT_URL();
     static inline std::string REVIEW_LINK_ANDROID;
 
+    // The pages the title screens link to: settings, all on the project's own site.
+    static inline std::string PROJECT_SITE = "https://haldrune.example.org";
+    static inline std::string URL_NEXT_GAME = PROJECT_SITE + "/next-game";
+    static inline std::string URL_ART = PROJECT_SITE + "/credits/art";
+    static inline std::string URL_ALBUM = PROJECT_SITE + "/credits/music";
+    static inline std::string URL_DESIGN = PROJECT_SITE + "/credits/design";
+    static inline std::string URL_CODE = PROJECT_SITE + "/credits/code";
+    static inline std::string URL_ARTICLE = PROJECT_SITE + "/about";
+
+    // The hidden codes of the leader's name field (lower-case letters and spaces).
+    static inline std::string DEBUG_CODE_ON = "wakeconsole";
+    static inline std::string DEBUG_CODE_OFF = "quietconsole";
+    static inline std::string DEBUG_CODE_SHOW_LOG = "peek pad";
+    static inline std::string DEBUG_CODE_HIDE_LOG = "fold pad";
+
     static inline std::string debugTextString;
     static inline std::weak_ptr<platform::TextField> debugTextField;
 

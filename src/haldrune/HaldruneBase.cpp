@@ -9,6 +9,7 @@
 #include "haldrune/game/sound/SoundSynth.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
+#include "haldrune/gui/main/LogOverlay.h"
 #include "haldrune/gui/main/SplashMenu.h"
 #include "platform/display/text_field.h"
 #include "platform/services/device.h"
@@ -47,19 +48,7 @@ void HaldruneBase::init() {
 }
 
 void HaldruneBase::showFailure(const std::string&) {
-    auto field = std::make_shared<TextField>();
-    field->setName("failureLog");
-    field->setPosition(10, 10);
-    field->setBoxSize(900, 400);
-    TextFormat f;
-    f.size = 18;
-    f.color = 0x000000;
-    field->setDefaultTextFormat(f);
-    field->setMultiline(true);
-    field->setWordWrap(true);
-    field->setBackground(true);
-    field->setBackgroundColor(0xFFFFFF);
-    field->setText(Config::debugTextString);
+    auto field = LogOverlay::makeLogField("failureLog", 400);
     addChild(field);
 }
 

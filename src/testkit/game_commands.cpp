@@ -28,6 +28,7 @@
 #include "haldrune/mission/Mission.h"
 #include "platform/services/text_util.h"
 #include "testkit/driver.h"
+#include "testkit/front_commands.h"
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
 #include "testkit/replay.h"
@@ -251,22 +252,18 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
         return false;
     }
 
-    // What the new-game screen does when it opens and when it starts the
-    // game; the generator is restarted at the seed so that the same
-    // arguments give the same city.
-    Player::setStat(Player::STAT_LAST_SEASON, season);
-    Utils::setOriginalRandomSeed(static_cast<uint32_t>(seed));
-    Utils::setCurrentRandomSeed(static_cast<uint32_t>(seed));
-    std::string city = Utils::pickRandom(FortCreator::CITY_NAMES).value_or("Seattle");
-    city = get("city", city);
+    // Through the new-game screen, with the generator restarted at the seed.
     bool male = gender == "male";
-    auto leader = QuenloManager::createAndAddQuenloSet(
-        Quenlo::SKILL_LEADING, 20, get("leader", male ? "Robin Hale" : "Morgan Hale"), male,
-        male ? Quenlo::FACES_MALE.front() : Quenlo::FACES_FEMALE.front(),
-        male ? Quenlo::HAIR_MALE.front() : Quenlo::HAIR_FEMALE.front(), "none", "leader", std::nullopt,
-        false);
-    Context::createNewFort(city, size, *d, leader, EquipType::getTypeByName(item), {}, {},
-                           season == "winter" ? 275 : 0);
+    NewGameChoices choices{.seed = static_cast<uint32_t>(seed),
+                           .difficulty = *d,
+                           .size = size,
+                           .season = season,
+                           .item = item,
+                           .male = male,
+                           .leader = get("leader", male ? "Robin Hale" : "Morgan Hale"),
+                           .city = std::nullopt};
+    if (a.count("city")) choices.city = a["city"];
+    if (!newGameOnScreen(choices, out)) return false;
     bool built = stepUntil(harness, [] {
         return Context::fort && Context::map && Context::map->doneLoading && Context::gui &&
                !Context::gui->fadeoutMenu->showing();

@@ -194,12 +194,12 @@ TEST_F(StartupArt, MainMenuScreensAndTheirParts) {
     Rect bg = art->getChildByName("cityBg")->getBounds(art.get());
     EXPECT_TRUE(inside(kScreen, bg)) << bg.toString();
 
-    enum Part { Field, Captioned, Picture, Group };
+    enum Part { Field, Captioned, Picture, Group, Choice, LeaderInput, CityInput, Card, Slot };
     struct Want {
-        const char* path;
+        std::string path;
         Part part;
     };
-    const Want wants[] = {
+    std::vector<Want> wants = {
         {"mainMenu.version", Field},
         {"mainMenu.testText", Field},
         {"mainMenu.startButton", Captioned},
@@ -210,22 +210,114 @@ TEST_F(StartupArt, MainMenuScreensAndTheirParts) {
         {"mainMenu.rateButton", Captioned},
         {"mainMenu.haldrune3Button", Picture},
         {"mainMenu.rateButtonBack", Group},
+        {"loadMenu.newGameButton", Captioned},
         {"loadMenu.cancelButton", Captioned},
-        {"startMenu.cancelButton", Captioned},
+        {"startMenu.backButton", Captioned},
+        {"startMenu.continueButton", Captioned},
+        {"startMenu.parts", Group},
+        {"startMenu.parts.part1", Group},
+        {"startMenu.parts.part1.polaroid", Card},
+        {"startMenu.parts.part1.faceEditor", Group},
+        {"startMenu.parts.part1.leaderName", LeaderInput},
+        {"startMenu.parts.part1.gender", Choice},
+        {"startMenu.parts.part1.season", Choice},
+        {"startMenu.parts.part1.equipment", Choice},
+        {"startMenu.parts.part1.date", Field},
+        {"creditsMenu.playtestersButton", Captioned},
+        {"creditsMenu.playtestersSubmenu", Group},
         {"creditsMenu.cancelButton", Captioned},
+    };
+    for (int slot = 0; slot < 4; ++slot)
+        wants.push_back({"loadMenu.slot" + std::to_string(slot), Slot});
+    for (const char* look : {"hair", "face", "accessory"})
+        for (const char* way : {"Prev", "Next"})
+            wants.push_back(
+                {std::string("startMenu.parts.part1.faceEditor.") + look + "Button" + way, Picture});
+    for (const char* page : {"part2", "part3"}) {
+        const std::string p = std::string("startMenu.parts.") + page;
+        wants.push_back({p, Group});
+        wants.push_back({p + ".cityName", CityInput});
+        wants.push_back({p + ".mapsize", Choice});
+        wants.push_back({p + ".difficulty", Choice});
+        wants.push_back({p + ".date", Field});
+    }
+    for (const char* link : {"designButton", "codeButton", "artistButton", "musicButton", "articleButton"})
+        wants.push_back({std::string("creditsMenu.") + link, Picture});
+
+    // Which characters an input field takes.
+    auto expectInput = [](const DisplayObjectPtr& o, int maxChars, const std::string& allowed,
+                          const std::string& refused) {
+        auto f = as<TextField>(o);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->type(), TextField::Type::Input);
+        EXPECT_EQ(f->maxChars(), maxChars);
+        for (char c : allowed)
+            EXPECT_TRUE(TextField::restrictAllows(f->restrict(), static_cast<unsigned char>(c))) << c;
+        for (char c : refused)
+            EXPECT_FALSE(TextField::restrictAllows(f->restrict(), static_cast<unsigned char>(c))) << c;
     };
     for (auto& w : wants) {
         SCOPED_TRACE(w.path);
         auto o = art->byPath(w.path);
         ASSERT_NE(o, nullptr);
         EXPECT_TRUE(inside(o->getBounds(art.get()), kScreen)) << o->getBounds(art.get()).toString();
-        if (w.part == Field) {
-            EXPECT_EQ(o->kind(), DisplayKind::TextField);
+        switch (w.part) {
+            case Field:
+                EXPECT_EQ(o->kind(), DisplayKind::TextField);
+                break;
+            case Group:
+                EXPECT_EQ(o->kind(), DisplayKind::Container);
+                break;
+            case Captioned:
+            case Picture:
+                expectButton(o, w.part == Captioned);
+                break;
+            case Choice: {
+                // A clip whose text the code sets; the clip itself takes the press.
+                EXPECT_EQ(o->kind(), DisplayKind::Clip);
+                auto text = as<Container>(o)->child<TextField>("text");
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->type(), TextField::Type::Dynamic);
+                break;
+            }
+            case LeaderInput:
+                expectInput(o, 25, "azAZ \"_", "1-.'");
+                break;
+            case CityInput:
+                expectInput(o, 15, "azAZ ", "1-\"_");
+                break;
+            case Card: {
+                auto card = as<Container>(o);
+                ASSERT_NE(card, nullptr);
+                for (const char* p : {"stuffContainer.bodyContainer", "stuffContainer.equipmentContainer",
+                                      "blood1", "blood2", "front"})
+                    EXPECT_NE(card->byPath(p), nullptr) << p;
+                EXPECT_NE(card->child<TextField>("quenloName"), nullptr);
+                EXPECT_FALSE(card->getChildByName("blood1")->visible());
+                break;
+            }
+            case Slot: {
+                expectButton(o, false);
+                auto b = as<SimpleButton>(o);
+                ASSERT_TRUE(b && b->overState() && b->downState());
+                // Each look holds a summary of its own.
+                for (auto& look : {b->upState(), b->overState(), b->downState()}) {
+                    std::vector<ContainerPtr> found;
+                    for (auto& ch : as<Container>(look)->children())
+                        if (ch->artClass() == "GfxFortButtonDetails") found.push_back(as<Container>(ch));
+                    ASSERT_EQ(found.size(), 1u);
+                    for (const char* f : {"cityName", "date", "day", "food", "quenlos", "squares"})
+                        EXPECT_NE(found[0]->child<TextField>(f), nullptr) << f;
+                    auto symbols = found[0]->child<Container>("symbols");
+                    ASSERT_NE(symbols, nullptr);
+                    EXPECT_EQ(symbols->numChildren(), 4);
+                    // Icons become pictures of themselves, which needs groups.
+                    for (auto& icon : symbols->children())
+                        EXPECT_EQ(icon->kind(), DisplayKind::Container) << icon->name();
+                }
+                break;
+            }
         }
-        if (w.part == Group) {
-            EXPECT_EQ(o->kind(), DisplayKind::Container);
-        }
-        if (w.part == Captioned || w.part == Picture) expectButton(o, w.part == Captioned);
     }
     for (const char* menu : {"splashMenu", "mainMenu", "loadMenu", "startMenu", "creditsMenu"})
         EXPECT_EQ(art->getChildByName(menu)->kind(), DisplayKind::Clip) << menu;

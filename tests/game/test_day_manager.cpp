@@ -195,7 +195,7 @@ TEST(DayCycle, DaytimeDrawsDoNotChangeTheNight) {
         testkit::Harness harness;
         testkit::Driver driver(harness);
         std::ostringstream out;
-        for (const char* line : {"newgame seed=7 size=small", "mission 5,6 MissionAwayScavenge 3 4",
+        for (const char* line : {"newgame seed=8 size=small", "mission 5,6 MissionAwayScavenge 3 4",
                                  "mission 6,6 MissionAwayClear 2", "mission 6,5 MissionAwayClear 5"})
             ASSERT_TRUE(driver.runLine(line, out)) << out.str();
         for (int i = 0; i < extra; ++i)

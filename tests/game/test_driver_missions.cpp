@@ -23,7 +23,7 @@ protected:
     testkit::Harness harness;
     testkit::Driver driver{harness};
 
-    void SetUp() override { ASSERT_TRUE(run("newgame seed=7 size=small").ok); }
+    void SetUp() override { ASSERT_TRUE(run("newgame seed=8 size=small").ok); }
 
     struct Answer {
         bool ok;

@@ -7,13 +7,42 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/MainMenu.h"
+#include "platform/display/simple_button.h"
 
 namespace haldrune {
 
 using namespace platform;
 
+namespace {
+
+void openOnClick(const std::shared_ptr<SimpleButton>& button, const std::string* url, const char* name) {
+    if (!button) return;
+    std::string linkName = name;
+    button->addEventListener(
+        EventType::Click, [url, linkName](Event&) { Utils::openUrl(*url, linkName, std::string("splash")); });
+}
+
+}  // namespace
+
 void SplashMenu::build() {
     Menu::build();
+    try {
+        // The credits are links that look like plain text.
+        for (const char* path : {"artButton", "soundCredits.albumButton"}) {
+            auto b = part<SimpleButton>(path);
+            if (!b) continue;
+            b->setOverState(b->upState());
+            b->setDownState(b->upState());
+            b->setUseHandCursor(false);
+        }
+        openOnClick(part<SimpleButton>("artButton"), &Config::URL_ART, "art");
+        openOnClick(part<SimpleButton>("soundCredits.albumButton"), &Config::URL_ALBUM, "album");
+        auto next = part<SimpleButton>("buttons.haldrune3Button");
+        MainMenu::bitmapizeLooks(next);
+        openOnClick(next, &Config::URL_NEXT_GAME, "nextGame");
+    } catch (const std::exception& e) {
+        Utils::logError("erp while setting up SplashMenu special buttons", e);
+    }
     if (auto c = clip()) c->stop();
 }
 
