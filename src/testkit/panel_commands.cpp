@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <ostream>
 
 #include "haldrune/Utils.h"
@@ -81,15 +82,31 @@ bool clickOn(Driver& d, const DisplayObjectPtr& o, const std::string& what, std:
     return true;
 }
 
-// OKAY or NEXT until the tutorial window is gone.
+// OKAY or NEXT until the tutorial window is gone. A notice above it (a tower
+// action's instruction) keeps it: then it stays, as it would for a player.
 void closeTutorial(Driver& d, std::ostream& out) {
-    for (int i = 0; i < 50 && tutorial().showing(); ++i)
-        if (!clickOn(d, tutorial().part("closeButton"), "the tutorial's close button", out)) return;
+    for (int i = 0; i < 50 && tutorial().showing(); ++i) {
+        auto close = tutorial().part("closeButton");
+        if (!close) return;
+        auto b = close->getBounds(nullptr);
+        if (!inside(d.harness().stage().hitTarget({b.x + b.width / 2, b.y + b.height / 2}), *close)) return;
+        if (!clickOn(d, close, "the tutorial's close button", out)) return;
+    }
 }
 
 bool closePanel(Driver& d, std::ostream& out) {
     if (!panel().showing()) return true;
     return clickOn(d, panel().part("cancelButton"), "the panel's close button", out);
+}
+
+// A point where a press lands on the map itself, or none.
+std::optional<Point> mapPoint(Driver& d) {
+    for (Point p : {Point{512, 335}, Point{150, 330}, Point{874, 330}, Point{512, 520}, Point{512, 160},
+                    Point{150, 520}, Point{874, 520}}) {
+        auto hit = d.harness().stage().hitTarget(p);
+        if (hit && Context::map && inside(hit, *Context::map)) return p;
+    }
+    return std::nullopt;
 }
 
 // Drags the map until the square's anchor lies in the free part of the screen.
@@ -98,11 +115,16 @@ void bringIntoView(Driver& d, const MapSquare& sq) {
     for (int tries = 0; tries < 6; ++tries) {
         Point p = sq.globalCoords();
         if (p.x > VIEW_LEFT && p.x < VIEW_RIGHT && p.y > VIEW_TOP && p.y < VIEW_BOTTOM) return;
-        Point from{512, 335};
+        auto start = mapPoint(d);
+        if (!start) return;
+        Point from = *start;
         Point to{from.x + std::clamp(512 - p.x, -400.0, 400.0),
                  from.y + std::clamp(335 - p.y, -200.0, 200.0)};
         stage.pointerMove(from);
         stage.pointerDown(from);
+        d.harness().step();
+        // Far enough first that a short shift is a drag, not a tap.
+        stage.pointerMove({from.x, from.y + (from.y > 300 ? -60 : 60)});
         d.harness().step();
         for (int i = 1; i <= 4; ++i) {
             stage.pointerMove({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
