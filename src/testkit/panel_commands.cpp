@@ -312,7 +312,8 @@ bool playMission(Driver& d, const Driver::Args& a, std::ostream& out) {
     closeTutorial(d, out);
     if (!crewFits(*mission, crew, out)) return fail("the crew does not fit");
     // Off with the survivors planning picked, on with the crew in order.
-    for (auto q : planning().quenlosList().selectedQuenlos())
+    auto preselected = planning().quenlosList().selectedQuenlos();
+    for (auto& q : preselected)
         if (!pickSurvivor(d, q->quenloId, out)) return fail("couldn't take survivor off the crew");
     for (auto& q : crew)
         if (!pickSurvivor(d, q->quenloId, out)) return fail("couldn't pick survivor");

@@ -84,7 +84,8 @@ TEST_F(MissionPlanning, ClosingTakesAnUnstartedMissionOutAgain) {
 TEST_F(MissionPlanning, SlotsAndStartFollowTheCrew) {
     auto m = openFromPanel(ring(), "MissionAwayScavenge");
     auto& list = planning().quenlosList();
-    for (auto q : list.selectedQuenlos())
+    auto preselected = list.selectedQuenlos();
+    for (auto& q : preselected)
         list.rowClicked(q);
     EXPECT_EQ(slots().front(), (std::pair<std::string, std::string>{
                                    "quenlo", "pick " + std::to_string(m->minQuenlosRequired) + " more"}));
@@ -153,7 +154,8 @@ TEST_F(MissionPlanning, ADangerousMissionWarnsOnceFromTenPercent) {
 TEST_F(MissionPlanning, ARunningMissionIsEditedOnItsFirstDayOnly) {
     auto m = openFromPanel(ring(), "MissionAwayScavenge");
     auto& list = planning().quenlosList();
-    for (auto q : list.selectedQuenlos())
+    auto preselected = list.selectedQuenlos();
+    for (auto& q : preselected)
         list.rowClicked(q);
     pick({3, 4});
     planning().startClicked();

@@ -45,7 +45,7 @@ void redraw(const Mission& m) {
 
 }  // namespace
 
-MissionMenu::MissionMenu(std::shared_ptr<Container> gfx) : Menu(screenArt(gfx, "GfxMissionMenu")) {}
+MissionMenu::MissionMenu(const std::shared_ptr<Container>& gfx) : Menu(screenArt(gfx, "GfxMissionMenu")) {}
 
 void MissionMenu::build() {
     Menu::build();

@@ -26,7 +26,7 @@ public:
     static inline const std::string SYMBOL_CLOCK = "clock";
     static constexpr int NUM_SLOTS = 4;
 
-    explicit MissionMenu(std::shared_ptr<platform::Container> gfx = nullptr);
+    explicit MissionMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
     void reset();
     void showMission(const MissionPtr& mission);

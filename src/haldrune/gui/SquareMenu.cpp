@@ -45,7 +45,7 @@ void bitmapChildren(const std::shared_ptr<Container>& holder, std::vector<Vantic
 
 }  // namespace
 
-SquareMenu::SquareMenu(std::shared_ptr<Container> gfx) : Menu(screenArt(gfx, "GfxSquareMenu")) {}
+SquareMenu::SquareMenu(const std::shared_ptr<Container>& gfx) : Menu(screenArt(gfx, "GfxSquareMenu")) {}
 
 void SquareMenu::build() {
     Menu::build();

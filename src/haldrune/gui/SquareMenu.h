@@ -21,7 +21,7 @@ public:
     // A square never offers more missions than the art has buttons for.
     static constexpr int MAX_BUTTONS = 6;
 
-    explicit SquareMenu(std::shared_ptr<platform::Container> gfx = nullptr);
+    explicit SquareMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
     // The square whose panel shows, or none.
     MapSquarePtr square() const { return square_.lock(); }
