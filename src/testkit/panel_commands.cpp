@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Fort.h"
@@ -434,6 +435,30 @@ void registerPanelCommands(Driver& driver) {
                 << ", \"queued\": " << t.messageQueue().size() << "}\n";
             return true;
         });
+    driver.registerCommand("where", "where PATH|SQUARE",
+                           [d](const Driver::Args& a, const std::string&, std::ostream& out) {
+                               if (a.size() != 1) {
+                                   out << "error: where takes a path or a square\n";
+                                   return false;
+                               }
+                               Point p;
+                               if (auto o = d->harness().find(a[0])) {
+                                   auto b = o->getBounds(nullptr);
+                                   p = {b.x + b.width / 2, b.y + b.height / 2};
+                               } else if (std::ostringstream none; Context::map) {
+                                   auto sq = findTappableSquare(a[0], none);
+                                   if (!sq) {
+                                       out << "error: nothing at " << a[0] << "\n";
+                                       return false;
+                                   }
+                                   p = sq->globalCoords();
+                               } else {
+                                   out << "error: nothing at " << a[0] << "\n";
+                                   return false;
+                               }
+                               out << static_cast<int>(p.x) << " " << static_cast<int>(p.y) << "\n";
+                               return true;
+                           });
     driver.registerCommand("play-mission", "play-mission SQUARE KIND ID...",
                            [d](const Driver::Args& a, const std::string&, std::ostream& out) {
                                if (!onScreen(out)) return false;

@@ -232,7 +232,7 @@ void SquareMenu::detailsClicked() {
 void SquareMenu::place(const MapSquare& sq) {
     if (!Context::map) return;
     double x = Context::map->screenPosition(sq).x;
-    setX(x < 500 ? RIGHT_X : LEFT_X);
+    setPosition(x < 500 ? RIGHT_X : LEFT_X, TOP_Y);
 }
 
 void SquareMenu::hide() {

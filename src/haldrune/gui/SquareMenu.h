@@ -18,6 +18,8 @@ class SquareMenu : public Menu {
 public:
     static constexpr double LEFT_X = 72;
     static constexpr double RIGHT_X = 592;
+    // Below the top bar.
+    static constexpr double TOP_Y = 70;
     // A square never offers more missions than the art has buttons for.
     static constexpr int MAX_BUTTONS = 6;
 
