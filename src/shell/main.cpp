@@ -4,15 +4,20 @@
 #include <iostream>
 #include <string>
 
+#include "haldrune/Config.h"
 #include "haldrune/ConfigDevice.h"
 #include "haldrune/desktop/Main.h"
+#include "haldrune/game/sound/SoundSynth.h"
 #include "platform/art/art_library.h"
 #include "platform/display/container.h"
 #include "platform/display/dispatch.h"
+#include "platform/services/device.h"
 #include "platform/services/http_client.h"
+#include "platform/services/lifecycle.h"
 #include "platform/services/runtime.h"
 #include "platform/services/sound.h"
 #include "shell/mixer_audio.h"
+#include "shell/window_settings.h"
 #include "shell/window_shell.h"
 
 namespace {
@@ -20,14 +25,46 @@ namespace {
 constexpr double DESIGN_WIDTH = 1024, DESIGN_HEIGHT = 600;
 
 void usage(std::ostream& out) {
-    out << "usage: haldrune [OPTION]\n"
+    out << "usage: haldrune [OPTION]...\n"
            "Starts the game in a window.\n"
            "\n"
-           "  --sample     show the runtime's sample art instead of the game and print\n"
-           "               each click on it with its design coordinates (for the\n"
-           "               window test)\n"
-           "  --help       print this help and exit\n"
-           "  --version    print the version and exit\n";
+           "  --window WIDTHxHEIGHT  open the window at this size (shrunk to fit the screen)\n"
+           "  --fullscreen           start full screen; F11 switches while playing\n"
+           "  --help                 print this help and exit\n"
+           "  --version              print the version and exit\n"
+           "\n"
+           "Without --window or --fullscreen the window opens as it was last left, or\n"
+           "as large as fits the screen. That is kept in haldrune2/window.ini under\n"
+           "$XDG_CONFIG_HOME (~/.config). Ctrl+Q quits.\n"
+           "\n"
+           "For the window test:\n"
+           "  --sample        show the runtime's sample art instead of the game\n"
+           "  --trace-clicks  print \"ready\" and the device's screen size after the first\n"
+           "                  frame, each click with the path of the object it reached\n"
+           "                  and its design coordinates, the exit notifications, and\n"
+           "                  how long the quit took\n";
+}
+
+// One line per click: the target's path of names from the stage and the
+// point in the coordinates of the stage's first child (design units, as the
+// root is scaled to the design).
+void traceClicks(platform::Runtime& rt) {
+    std::weak_ptr<platform::Stage> weakStage = rt.stage();
+    rt.stage()->addEventListener(platform::EventType::Click, [weakStage](platform::Event& e) {
+        auto stage = weakStage.lock();
+        if (!stage || !e.target) return;
+        std::string path;
+        const platform::DisplayObject* top = nullptr;
+        for (const platform::DisplayObject* o = e.target; o && o != stage.get();
+             o = o->parentObject().get()) {
+            path = (o->name().empty() ? "-" : o->name()) + (path.empty() ? "" : "." + path);
+            top = o;
+        }
+        platform::Point d =
+            top ? top->globalToLocal({e.stageX, e.stageY}) : platform::Point{e.stageX, e.stageY};
+        std::printf("click %s %.1f %.1f\n", path.c_str(), d.x, d.y);
+        std::fflush(stdout);
+    });
 }
 
 // The sample art fitted to the window as the game's screens are: scaled to
@@ -42,28 +79,20 @@ void showSample(platform::Runtime& rt) {
     art->setName("sample");
     root->addChild(art);
     rt.stage()->addChild(root);
-    auto fit = [root, &rt] {
-        double w = rt.stage()->stageWidth(), h = rt.stage()->stageHeight();
-        double s = std::min(w / DESIGN_WIDTH, h / DESIGN_HEIGHT);
-        root->setScale(s);
-        root->setPosition((w - DESIGN_WIDTH * s) / 2, (h - DESIGN_HEIGHT * s) / 2);
-    };
-    fit();
-    rt.stage()->addEventListener(platform::EventType::Resize, [fit](platform::Event&) { fit(); });
-    std::weak_ptr<platform::Container> weakRoot = root;
-    rt.stage()->addEventListener(platform::EventType::Click, [weakRoot](platform::Event& e) {
-        auto r = weakRoot.lock();
-        if (!r || !e.target) return;
-        platform::Point d = r->globalToLocal({e.stageX, e.stageY});
-        std::printf("click %s %.1f %.1f\n", e.target->name().c_str(), d.x, d.y);
-        std::fflush(stdout);
-    });
+    double w = rt.stage()->stageWidth(), h = rt.stage()->stageHeight();
+    double s = std::min(w / DESIGN_WIDTH, h / DESIGN_HEIGHT);
+    root->setScale(s);
+    root->setPosition((w - DESIGN_WIDTH * s) / 2, (h - DESIGN_HEIGHT * s) / 2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool sample = false;
+    bool sample = false, trace = false;
+    shell::WindowShell::Options options;
+    options.title = "Haldrune 2";
+    options.design = {static_cast<int>(DESIGN_WIDTH), static_cast<int>(DESIGN_HEIGHT)};
+    bool chosen = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -71,28 +100,61 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (a == "--version") {
-            std::cout << "haldrune " << HALDRUNE_VERSION << "\n";
+            std::cout << "Haldrune 2 " << haldrune::Config::VERSION << "\n";
             return 0;
         }
         if (a == "--sample") {
             sample = true;
-            continue;
+        } else if (a == "--trace-clicks") {
+            trace = true;
+        } else if (a == "--fullscreen") {
+            options.fullscreen = true;
+            chosen = true;
+        } else if (a == "--window" || a.rfind("--window=", 0) == 0) {
+            std::string value = a == "--window" ? (i + 1 < argc ? argv[++i] : "") : a.substr(9);
+            options.size = shell::parseSize(value);
+            if (!options.size) {
+                std::cerr << "haldrune: --window wants WIDTHxHEIGHT, such as 1280x750, not '" << value
+                          << "'\n";
+                return 2;
+            }
+            chosen = true;
+        } else {
+            std::cerr << "haldrune: unknown option '" << a << "'\n";
+            usage(std::cerr);
+            return 2;
         }
-        std::cerr << "haldrune: unknown option '" << a << "'\n";
-        usage(std::cerr);
-        return 2;
+    }
+
+    const auto settingsFile = shell::WindowSettings::defaultPath();
+    auto settings = shell::WindowSettings::load(settingsFile);
+    if (!chosen) {
+        options.size = settings.window;
+        options.fullscreen = settings.fullscreen;
     }
 
     shell::WindowShell window;
     std::string error;
-    if (!window.open("Haldrune 2", 1024, 600, error)) {
+    if (!window.open(options, error)) {
         std::cerr << "haldrune: no display available (" << error << ")\n";
         return 1;
     }
     platform::Runtime runtime;
-    platform::Sound::setBackend(shell::MixerAudio::open([&runtime] { return runtime.millis(); }));
+    // The window's drawable size is the device's screen before the game asks for it.
+    window.attach(runtime);
+    platform::Sound::setBackend(shell::MixerAudio::open([&runtime] { return runtime.millis(); },
+                                                        haldrune::SoundSynth::SAMPLE_RATE, 1));
     haldrune::ConfigDevice::quitApplication = [&window] { window.requestQuit(); };
     try {
+        if (trace || sample) {
+            traceClicks(runtime);
+            for (auto [event, name] : {std::pair{platform::LifecycleEvent::Closing, "closing"},
+                                       std::pair{platform::LifecycleEvent::Exiting, "exiting"}})
+                platform::Lifecycle::addListener(event, [name] {
+                    std::printf("%s\n", name);
+                    std::fflush(stdout);
+                });
+        }
         if (sample)
             showSample(runtime);
         else
@@ -101,15 +163,27 @@ int main(int argc, char** argv) {
         std::cerr << "haldrune: " << e.what() << "\n";
         return 1;
     }
-    window.run(runtime, [sample] {
-        if (sample) {
-            std::printf("ready\n");
+    window.run(runtime, [sample, trace] {
+        if (sample || trace) {
+            std::printf("ready %dx%d\n", platform::Device::screenWidth(), platform::Device::screenHeight());
             std::fflush(stdout);
         }
     });
+    settings.window = window.windowedSize();
+    settings.fullscreen = window.fullscreen();
+    window.close();
     haldrune::ConfigDevice::quitApplication = nullptr;
-    platform::HttpClient::waitForIdle(std::chrono::milliseconds(2000));
+    if (!settings.save(settingsFile) && !settingsFile.empty())
+        std::cerr << "haldrune: could not write " << settingsFile.string() << "\n";
+    // A report already on its way gets a moment to arrive; the quit does not wait longer.
+    platform::HttpClient::waitForIdle(std::chrono::milliseconds(250));
     platform::HttpClient::shutdown();
     platform::Sound::reset();
+    if (trace || sample) {
+        // How long the way out took once the quit was asked for.
+        std::printf("quit %llu ms\n",
+                    static_cast<unsigned long long>(SDL_GetTicks64() - window.quitRequestedAt()));
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -2,9 +2,13 @@
 
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -50,25 +54,60 @@ void SDLCALL channelFinished(int channel) {
     });
 }
 
+// The sound libraries below SDL (ALSA above all) write their own complaints
+// to standard error while they look for a device. While one of these is
+// alive they go nowhere; what matters is said once, by us.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
-std::shared_ptr<platform::AudioBackend> MixerAudio::open(std::function<int64_t()> clockMs) {
+std::shared_ptr<platform::AudioBackend> MixerAudio::open(std::function<int64_t()> clockMs, int frequency,
+                                                         int channels) {
     auto silent = [&](const std::string& why) -> std::shared_ptr<platform::AudioBackend> {
-        platform::reportError("audio", why + "; playing silently");
+        std::fprintf(stderr, "haldrune: %s; playing silently\n", why.c_str());
         return std::make_shared<platform::NullAudioBackend>(std::move(clockMs));
     };
     if (table().open) return silent("the mixer is already open");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no audio: ") + SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
-        std::string why = std::string("no audio device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return silent(why);
+    std::string why;
+    {
+        QuietStderr quiet;
+        // The device is opened in the game's own format and SDL converts on
+        // the fly, so a sound is played from the samples it was made as, not
+        // from a second, converted copy of the whole of it.
+        const int chunk = frequency <= 24000 ? 1024 : 2048;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = std::string("no sound device (") + SDL_GetError() + ")";
+        } else if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, channels, chunk, nullptr, 0) != 0) {
+            why = std::string("no sound device (") + Mix_GetError() + ")";
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    if (!why.empty()) return silent(why);
+    int mixFrequency = 0, mixChannels = 0;
+    Uint16 mixFormat = 0;
+    Mix_QuerySpec(&mixFrequency, &mixFormat, &mixChannels);
     Mix_AllocateChannels(kMixChannels);
-    auto mixer = std::make_shared<MixerAudio>(Token{}, frequency, format, channels);
+    auto mixer = std::make_shared<MixerAudio>(Token{}, mixFrequency, mixFormat, mixChannels);
     {
         std::lock_guard lock(table().mutex);
         table().open = true;
@@ -92,28 +131,37 @@ MixerAudio::~MixerAudio() {
     Mix_HaltChannel(-1);
     for (auto& [id, v] : voices_)
         release(v);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        QuietStderr quiet;
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     std::lock_guard lock(table().mutex);
     table().open = false;
 }
 
-const std::vector<uint8_t>& MixerAudio::converted(const std::shared_ptr<const platform::SoundAsset>& asset) {
+MixerAudio::Pcm MixerAudio::pcmOf(const std::shared_ptr<const platform::SoundAsset>& asset) {
+    if (format_ == AUDIO_S16SYS && asset->sampleRate == frequency_ && asset->channels == channels_)
+        return {reinterpret_cast<const uint8_t*>(asset->samples.data()),
+                asset->samples.size() * sizeof(int16_t)};
+    // Another format: converted once and kept with the asset it was made from.
     auto it = pcm_.find(asset.get());
-    if (it != pcm_.end()) return it->second.second;
-    std::vector<uint8_t> out;
-    if (SDL_AudioStream* s =
-            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(asset->channels), asset->sampleRate, format_,
-                               static_cast<Uint8>(channels_), frequency_)) {
-        const auto bytes = static_cast<int>(asset->samples.size() * sizeof(int16_t));
-        if (SDL_AudioStreamPut(s, asset->samples.data(), bytes) == 0 && SDL_AudioStreamFlush(s) == 0) {
-            out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(s)));
-            int got = SDL_AudioStreamGet(s, out.data(), static_cast<int>(out.size()));
-            out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    if (it == pcm_.end()) {
+        std::vector<uint8_t> out;
+        if (SDL_AudioStream* s =
+                SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(asset->channels), asset->sampleRate,
+                                   format_, static_cast<Uint8>(channels_), frequency_)) {
+            const auto bytes = static_cast<int>(asset->samples.size() * sizeof(int16_t));
+            if (SDL_AudioStreamPut(s, asset->samples.data(), bytes) == 0 && SDL_AudioStreamFlush(s) == 0) {
+                out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(s)));
+                int got = SDL_AudioStreamGet(s, out.data(), static_cast<int>(out.size()));
+                out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            }
+            SDL_FreeAudioStream(s);
         }
-        SDL_FreeAudioStream(s);
+        it = pcm_.emplace(asset.get(), std::make_pair(asset, std::move(out))).first;
     }
-    return pcm_.emplace(asset.get(), std::make_pair(asset, std::move(out))).first->second.second;
+    return {it->second.second.data(), it->second.second.size()};
 }
 
 bool MixerAudio::start(VoiceId id, const std::shared_ptr<const platform::SoundAsset>& asset,
@@ -122,10 +170,11 @@ bool MixerAudio::start(VoiceId id, const std::shared_ptr<const platform::SoundAs
     v.lengthMs = asset->lengthMs();
     v.markPosition = startMs;
     v.markTicks = SDL_GetTicks64();
-    const auto& pcm = converted(asset);
+    const Pcm pcm = pcmOf(asset);
     const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * channels_);
     const size_t offset = static_cast<size_t>(startMs / 1000.0 * frequency_) * frameBytes;
-    if (offset >= pcm.size()) {
+    v.asset = asset;
+    if (offset >= pcm.size) {
         // Nothing left to hear: it has reached its end already.
         v.markPosition = v.lengthMs;
         voices_[id] = v;
@@ -142,7 +191,7 @@ bool MixerAudio::start(VoiceId id, const std::shared_ptr<const platform::SoundAs
     }
     v.channel = channel;
     v.chunk =
-        Mix_QuickLoad_RAW(const_cast<Uint8*>(pcm.data() + offset), static_cast<Uint32>(pcm.size() - offset));
+        Mix_QuickLoad_RAW(const_cast<Uint8*>(pcm.data + offset), static_cast<Uint32>(pcm.size - offset));
     if (v.chunk) Mix_Volume(channel, MIX_MAX_VOLUME);
     if (!v.chunk || Mix_PlayChannel(channel, v.chunk, 0) < 0) {
         {
@@ -159,6 +208,7 @@ bool MixerAudio::start(VoiceId id, const std::shared_ptr<const platform::SoundAs
 void MixerAudio::release(Voice& v) {
     if (v.chunk) Mix_FreeChunk(v.chunk);  // the chunk struct only; the samples are ours
     v.chunk = nullptr;
+    v.asset.reset();
 }
 
 // A voice that ended, but whose end was not taken yet, has lost its channel,

@@ -1,7 +1,9 @@
 #pragma once
 
 // The audio backend of the desktop shell, over SDL2_mixer. Every voice is a
-// mixer channel playing the asset converted once to the device's format.
+// mixer channel. The mixer runs in the game's sound format, so a voice plays
+// straight from its asset's samples; an asset of another format is converted
+// once and the copy kept.
 // Completion is reported by the mixer on its audio thread; it is posted to
 // the main thread, where Sound::poll() delivers it.
 
@@ -22,11 +24,14 @@ class MixerAudio final : public platform::AudioBackend {
     struct Token {};
 
 public:
-    // The mixer on the default audio device. Without a device (or when a
-    // mixer is already open) it reports one line through reportError and
-    // gives a silent backend whose voices advance on `clockMs`, so the game
-    // plays on as if with sound.
-    static std::shared_ptr<platform::AudioBackend> open(std::function<int64_t()> clockMs);
+    // The mixer on the default audio device, mixing at `frequency` Hz in
+    // `channels` channels of signed 16-bit samples (SDL converts to what the
+    // device takes). Without a device (or when a mixer is already open) it
+    // says so in one line on standard error, keeps the sound libraries' own
+    // messages off it, and gives a silent backend whose voices advance on
+    // `clockMs`, so the game plays on as if with sound.
+    static std::shared_ptr<platform::AudioBackend> open(std::function<int64_t()> clockMs, int frequency,
+                                                        int channels);
 
     MixerAudio(Token, int frequency, Uint16 format, int channels);
     ~MixerAudio() override;
@@ -51,12 +56,18 @@ private:
     struct Voice {
         int channel = -1;  // -1: started at its end, finished at once
         Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const platform::SoundAsset> asset;  // keeps the samples the chunk plays
         double lengthMs = 0;
         double markPosition = 0;  // position at markTicks
         Uint64 markTicks = 0;
         bool paused = false;
     };
-    const std::vector<uint8_t>& converted(const std::shared_ptr<const platform::SoundAsset>& asset);
+    struct Pcm {
+        const uint8_t* data;
+        size_t size;
+    };
+    // The asset's samples in the mixer's format.
+    Pcm pcmOf(const std::shared_ptr<const platform::SoundAsset>& asset);
     double positionOf(const Voice& v) const;
     bool ownsChannel(VoiceId id, const Voice& v, bool freeIt);
     void release(Voice& v);

@@ -73,15 +73,21 @@ double displayDpi(SDL_Window* w) {
 }  // namespace
 
 WindowShell::~WindowShell() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (arrow_) SDL_FreeCursor(arrow_);
-    if (hand_) SDL_FreeCursor(hand_);
+    close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool WindowShell::open(const std::string& title, int width, int height, std::string& error) {
+void WindowShell::close() {
+    if (frameSurface_) SDL_FreeSurface(frameSurface_);
+    frameSurface_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (arrow_) SDL_FreeCursor(arrow_);
+    if (hand_) SDL_FreeCursor(hand_);
+    arrow_ = hand_ = nullptr;
+}
+
+bool WindowShell::open(const Options& options, std::string& error) {
     // Without a display server SDL would fall back to a driver that draws
     // nowhere; a driver asked for by name is the user's choice.
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
@@ -93,73 +99,127 @@ bool WindowShell::open(const std::string& title, int width, int height, std::str
         error = SDL_GetError();
         return false;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // On X11 the window's surface is shared memory that the X server shows
+    // as it is; left to itself SDL would put a GL texture (and a whole GL
+    // driver) between the two. The environment variable still wins.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+
+    SDL_Rect usable{0, 0, options.design.width, options.design.height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const Box area{usable.x, usable.y, usable.w, usable.h};
+    windowed_ = openingSize(area, options.size, options.design);
+    const Box at = centredIn(area, windowed_);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, windowed_.width, windowed_.height, flags);
     if (!window_) {
         error = SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    SDL_SetWindowMinimumSize(window_, std::min(256, windowed_.width), std::min(150, windowed_.height));
+    SDL_PumpEvents();
+    if (!SDL_GetWindowSurface(window_)) {
         error = SDL_GetError();
         return false;
     }
+    layout();
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     SDL_StartTextInput();
     return true;
 }
 
-Point WindowShell::toStage(int x, int y) const {
-    return {x * pointScaleX_, y * pointScaleY_};
+bool WindowShell::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-void WindowShell::resize(Runtime& rt) {
-    int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-    if (pw <= 0 || ph <= 0) return;
-    pixelW_ = pw;
-    pixelH_ = ph;
-    pointScaleX_ = w > 0 ? double(pw) / w : 1;
-    pointScaleY_ = h > 0 ? double(ph) / h : 1;
-    // The window's pixel size plays the device's full-screen size.
-    Device::setScreenSize(pw, ph);
+void WindowShell::attach(Runtime& rt) {
+    layout();
+    Device::setScreenSize(output_.width, output_.height);
     Device::setDpi(displayDpi(window_));
-    rt.stage()->setSize(pw, ph);
+    rt.stage()->setSize(output_.width, output_.height);
 }
 
-void WindowShell::present(Runtime& rt) {
-    if (!frame_.render(*rt.stage())) return;
-    if (!texture_ || texW_ != frame_.width() || texH_ != frame_.height()) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     frame_.width(), frame_.height());
-        texW_ = frame_.width();
-        texH_ = frame_.height();
+void WindowShell::layout() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    output_ = {surface->w, surface->h};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    pointToPixel_ = w > 0 ? double(surface->w) / w : 1;
+    if (!fullscreen() && w > 0 && h > 0) windowed_ = {w, h};
+    needsFullPaint_ = true;
+}
+
+void WindowShell::toggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    layout();
+}
+
+Point WindowShell::toStage(int x, int y) const {
+    const PointD p =
+        outputToFrame(picture_, {frame_.width(), frame_.height()}, x * pointToPixel_, y * pointToPixel_);
+    return {p.x, p.y};
+}
+
+void WindowShell::present(bool frameChanged) {
+    SDL_Surface* out = SDL_GetWindowSurface(window_);
+    if (!out || !frame_.pixels()) return;
+    if (!frameChanged && !needsFullPaint_) return;
+    if (out->w != output_.width || out->h != output_.height) layout();
+    // The frame buffer's pixels, seen as an SDL surface without a copy. ARGB32
+    // and SDL's XRGB8888 share one layout; the stage's background is opaque.
+    auto* pixels = const_cast<unsigned char*>(frame_.pixels());
+    if (!frameSurface_ || frameSurface_->pixels != pixels || frameSurface_->w != frame_.width() ||
+        frameSurface_->h != frame_.height()) {
+        if (frameSurface_) SDL_FreeSurface(frameSurface_);
+        const Uint32 format =
+            out->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, frame_.width(), frame_.height(), 32,
+                                                           frame_.stride(), format);
+        if (!frameSurface_) return;
+        SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
+        needsFullPaint_ = true;
     }
-    if (!texture_ || !frame_.pixels()) return;
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels(), frame_.stride());
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    picture_ = letterbox({frame_.width(), frame_.height()}, output_);
+    if (needsFullPaint_) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    SDL_Rect dst{picture_.x, picture_.y, picture_.width, picture_.height};
+    if (picture_.width == frame_.width() && picture_.height == frame_.height())
+        SDL_BlitSurface(frameSurface_, nullptr, out, &dst);
+    else if (frameSurface_->format->format != out->format->format ||
+             SDL_SoftStretchLinear(frameSurface_, nullptr, out, &dst) != 0)
+        SDL_BlitScaled(frameSurface_, nullptr, out, &dst);
+    SDL_UpdateWindowSurface(window_);
+    needsFullPaint_ = false;
+}
+
+void WindowShell::requestQuit() {
+    if (!quitAt_) quitAt_ = SDL_GetTicks64();
+    quit_ = true;
+}
+
+void WindowShell::quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    if (!quitAt_) quitAt_ = SDL_GetTicks64();
+    // The close button, the quit key and SIGTERM all end here, once.
+    Lifecycle::fireClosing();
+    Lifecycle::fireExiting();
+    quit_ = true;
 }
 
 void WindowShell::handle(const SDL_Event& e, Runtime& rt) {
     Stage& stage = *rt.stage();
     switch (e.type) {
         case SDL_QUIT:
-            // The close button, a quit key or SIGTERM.
-            Lifecycle::fireClosing();
-            Lifecycle::fireExiting();
-            quit_ = true;
+            quit();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                    resize(rt);
+                    layout();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     Lifecycle::fireActivate();
@@ -171,7 +231,7 @@ void WindowShell::handle(const SDL_Event& e, Runtime& rt) {
                     stage.pointerLeave();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    frame_.forceRedraw();
+                    needsFullPaint_ = true;
                     break;
                 default:
                     break;
@@ -195,14 +255,18 @@ void WindowShell::handle(const SDL_Event& e, Runtime& rt) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
                 // The quit key ends the program as closing the window does.
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                handle(quit, rt);
+                if (e.type == SDL_KEYDOWN) quit();
                 break;
             }
-            uint32_t code = keyCodeOf(e.key.keysym.sym);
+            if (sym == SDLK_F11) {
+                // The window's key, not the game's.
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) toggleFullscreen();
+                break;
+            }
+            uint32_t code = keyCodeOf(sym);
             if (!code) break;
             bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0, ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
             uint32_t ch = code == Key::SPACE ? ' ' : (code == Key::ENTER ? '\r' : 0);
@@ -223,7 +287,6 @@ void WindowShell::handle(const SDL_Event& e, Runtime& rt) {
 }
 
 void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
-    resize(rt);
     // The screen is kept awake while the game runs.
     SDL_DisableScreenSaver();
     uint64_t start = SDL_GetTicks64();
@@ -236,9 +299,10 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, 1000)))) {
             handle(e, rt);
-            while (SDL_PollEvent(&e))
+            while (!quit_ && SDL_PollEvent(&e))
                 handle(e, rt);
         }
+        if (quit_) break;
         now = static_cast<int64_t>(SDL_GetTicks64() - start);
         rt.advanceClockTo(now);
         if (now < due) continue;
@@ -246,7 +310,7 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         // After a long stall, catch up by skipping frames rather than racing.
         if (now - frameStart > 250) frameStart = now;
         rt.tick();
-        present(rt);
+        present(frame_.render(*rt.stage()));
         bool hand = rt.stage()->wantsHandCursor();
         if (hand != handShown_) {
             SDL_SetCursor(hand ? hand_ : arrow_);

@@ -3,16 +3,26 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/render/renderer.h"
 #include "platform/services/runtime.h"
+#include "shell/window_fit.h"
 
 namespace shell {
 
-// The desktop window: an SDL2 window whose pixel size is the device's screen
-// size. It feeds SDL's input into the stage, runs the frame loop at the
-// stage's frame rate on real time, and presents the frame when it changed.
+// The desktop window, which plays the device's screen. Its drawable pixels
+// when the game starts are the device's full-screen size, so the game fits
+// its stage to them and draws at the display's resolution. The stage keeps
+// that size for the run, as a phone's screen does: after a resize or a switch
+// to or from full screen the composed frame is scaled to the new window,
+// centred with its shape kept, and the pointer maps back through the same
+// transform. The next start fits the game to the new size.
+//
+// The frame is copied straight into the window's own surface (X11 shared
+// memory): the game composes every frame with cairo already, and a GL
+// context would only add a driver's worth of memory to show it.
 class WindowShell {
 public:
     WindowShell() = default;
@@ -20,30 +30,52 @@ public:
     WindowShell(const WindowShell&) = delete;
     WindowShell& operator=(const WindowShell&) = delete;
 
+    struct Options {
+        std::string title;
+        Size design{1024, 600};
+        std::optional<Size> size;  // none: as large as fits the display
+        bool fullscreen = false;
+    };
+
     // Opens the window. False (with `error` set) when there is no display.
-    bool open(const std::string& title, int width, int height, std::string& error);
+    bool open(const Options& options, std::string& error);
+    // Makes the window's drawable size the device's screen and the stage's size.
+    void attach(platform::Runtime& runtime);
     // Runs until quit. `onFirstFrame` runs once after the first present.
     void run(platform::Runtime& runtime, const std::function<void()>& onFirstFrame = {});
     // Asks the loop to end after the current frame.
-    void requestQuit() { quit_ = true; }
+    void requestQuit();
+    // SDL's milliseconds when the quit was asked for (0: not yet).
+    uint64_t quitRequestedAt() const { return quitAt_; }
+    // Takes the window off the screen at once; the rest of the exit follows.
+    void close();
+
+    bool fullscreen() const;
+    // The last size in windowed mode, in window units.
+    Size windowedSize() const { return windowed_; }
 
 private:
     void handle(const SDL_Event& e, platform::Runtime& runtime);
-    void resize(platform::Runtime& runtime);
-    void present(platform::Runtime& runtime);
+    void quit();
+    void toggleFullscreen();
+    void layout();
+    void present(bool frameChanged);
     platform::Point toStage(int x, int y) const;
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int pixelW_ = 0, pixelH_ = 0;
-    int texW_ = 0, texH_ = 0;
-    double pointScaleX_ = 1, pointScaleY_ = 1;
+    SDL_Surface* frameSurface_ = nullptr;  // over the frame buffer's pixels
     platform::FrameBuffer frame_;
+    Size windowed_;
+    Size output_;  // the window surface's pixels
+    Box picture_;  // where the frame is drawn on it
+    double pointToPixel_ = 1;
+    bool needsFullPaint_ = true;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     bool handShown_ = false;
     bool quit_ = false;
+    bool quitting_ = false;
+    uint64_t quitAt_ = 0;
 };
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include "platform/display/dispatch.h"
 #include "testkit/game_commands.h"
 #include "testkit/panel_commands.h"
+#include "testkit/results_commands.h"
 
 namespace testkit {
 
@@ -205,6 +206,7 @@ Driver::Driver(Harness& h) : harness_(h) {
     });
     registerGameCommands(*this);
     registerPanelCommands(*this);
+    registerResultsCommands(*this);
 }
 
 Driver::~Driver() {

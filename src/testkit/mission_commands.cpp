@@ -229,7 +229,7 @@ std::string reportJson(size_t index, const ResultPtr& r) {
 size_t nextQuestion(size_t from = 0) {
     auto& results = ResultsMenu::results();
     for (size_t i = from; i < results.size(); ++i)
-        if (std::dynamic_pointer_cast<ResultWithOptions>(results[i])) return i;
+        if (ResultsMenu::isOpenQuestion(results[i])) return i;
     return std::string::npos;
 }
 

@@ -102,14 +102,16 @@ TEST_F(DriverMissions, PlanStartCancelAndEndTheDay) {
 }
 
 TEST_F(DriverMissions, QuestionsAreAnsweredAsTheirPagesDoAndHoldTheDay) {
-    auto asked = std::make_shared<ResultWithOptions>(
-        "Stranger", "Let the stranger in?", nullptr, nullptr, "Yes",
-        [] {
-            return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, "Welcome", nullptr,
-                                            "The stranger came in.");
-        },
-        "No", [] { return nullptr; });
-    ResultsMenu::addResult(asked);
+    auto question = [] {
+        return std::make_shared<ResultWithOptions>(
+            "Stranger", "Let the stranger in?", nullptr, nullptr, "Yes",
+            [] {
+                return std::make_shared<Result>(Result::TYPE_OPTIONS_OUTCOME, "Welcome", nullptr,
+                                                "The stranger came in.");
+            },
+            "No", [] { return nullptr; });
+    };
+    ResultsMenu::addResult(question());
     auto held = run("end-day");
     EXPECT_FALSE(held.ok);
     EXPECT_NE(held.text.find("a question waits on page 1"), std::string::npos) << held.text;
@@ -117,14 +119,18 @@ TEST_F(DriverMissions, QuestionsAreAnsweredAsTheirPagesDoAndHoldTheDay) {
 
     auto pages = run("reports").text;
     EXPECT_NE(pages.find("\"question\": [\"Yes\", \"No\"]"), std::string::npos) << pages;
-    EXPECT_FALSE(run("answer no").ok);  // no page to show: the question stays
     auto yes = run("answer yes 1");
     ASSERT_TRUE(yes.ok) << yes.text;
     EXPECT_NE(yes.text.find("The stranger came in."), std::string::npos);
     EXPECT_EQ(ResultsMenu::results().front()->title(), "Welcome");
 
+    // A question takes one answer: one that gives no page leaves it answered.
+    ResultsMenu::addResult(question());
+    EXPECT_FALSE(run("answer no").ok);
+    EXPECT_FALSE(run("answer yes").ok);  // no question waits
+
     // With auto-answer the next question is answered before the day ends.
-    ResultsMenu::addResult(asked);
+    ResultsMenu::addResult(question());
     ASSERT_TRUE(run("auto-answer yes").ok);
     EXPECT_TRUE(run("end-day").ok);
     EXPECT_EQ(Context::fort->day, 2);

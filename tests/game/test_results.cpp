@@ -163,9 +163,8 @@ TEST_F(ResultTest, TheQueueSortsByTypeDropsTheSilentAndAnswersQuestions) {
         order.push_back(r->type);
     EXPECT_EQ(order, (std::vector<std::string>{"outcome", "win", "attack", "options", "mission"}));
 
-    // "No" gives nothing to show: the question stays. "Yes" takes its page.
-    EXPECT_EQ(ResultsMenu::answer(3, 2), question);
-    EXPECT_EQ(ResultsMenu::results()[3], question);
+    // "Yes" takes its page (a question left without a page is the results
+    // pages' own test).
     auto outcome = ResultsMenu::answer(3, 1);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(outcome->text(), "Said yes.");

@@ -106,8 +106,10 @@ TEST_F(ScreenFrame, NoticeAndFadeStackInAFixedWay) {
     gui().fadeoutMenu->showScene([] {});
     gui().noticeMenu->showNotice("x");
     EXPECT_EQ(tut.getChildAt(tut.numChildren() - 1), gui().noticeMenu);
-    gui().configMenu->show();  // another screen goes under the fade
-    EXPECT_EQ(tut.getChildAt(tut.numChildren() - 1), gui().fadeoutMenu);
+    gui().configMenu->show();  // another screen goes under the fade, the notice stays on top
+    EXPECT_EQ(tut.getChildAt(tut.numChildren() - 1), gui().noticeMenu);
+    EXPECT_LT(tut.getChildIndex(gui().configMenu.get()), tut.getChildIndex(gui().fadeoutMenu.get()));
+    EXPECT_LT(tut.getChildIndex(gui().fadeoutMenu.get()), tut.getChildIndex(gui().noticeMenu.get()));
 
     gui().removeAllMenus();
     gui().noticeMenu->showNotice("y");

@@ -235,6 +235,14 @@ TEST_F(DisplayTree, TextFieldHtmlAndPlainRoundTrip) {
     f.setHtmlText("<p align=\"center\">one</p><p>two</p>");
     EXPECT_EQ(f.text(), "one\ntwo");
     EXPECT_EQ(f.effectiveAlign(), TextFormat::Align::Center);
+    // A later paragraph aligned right keeps its side with a tab stop at the
+    // right edge; the field's own alignment is its first paragraph's.
+    f.setHtmlText("<p align=\"left\">Dear all,</p><br><p align=\"right\">Ann</p>");
+    EXPECT_EQ(f.effectiveAlign(), TextFormat::Align::Left);
+    EXPECT_EQ(f.text(), "Dear all,\n\nAnn");
+    EXPECT_EQ(f.pangoMarkup(), "Dear all,\n\n\tAnn");
+    f.setHtmlText("<p align=\"right\">one</p><p align=\"right\">two</p>");
+    EXPECT_EQ(f.pangoMarkup(), "one\ntwo");
     // Colours that are not plain hex never reach the markup.
     f.setHtmlText("<font color=\"red\\\" weight='bold\">x</font>");
     EXPECT_EQ(f.pangoMarkup(), "<span>x</span>");

@@ -142,6 +142,40 @@ TEST_F(RenderTest, LargePicturesKeepWhatLiesUnderTheirEdges) {
     EXPECT_TRUE(near(f.at(100, 145), 0x800080));
 }
 
+TEST_F(RenderTest, ALayerKeptAsAPictureDrawsWhatItHoldsAndFollowsChanges) {
+    // Laid first on the background, and then over something else.
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first on the background" : "over a blue ground");
+        root->removeChildren();
+        if (!first) root->addChild(rect(0, 0, 200, 150, kBlue));
+        auto layer = std::make_shared<Container>();
+        layer->setCacheAsPicture(true);
+        auto a = rect(10, 10, 60, 40, kRed);
+        auto b = rect(40, 20, 60, 40, kGreen, 0.5);
+        layer->addChild(a);
+        layer->addChild(b);
+        layer->setPosition(20, 30);
+        root->addChild(layer);
+        uint32_t ground = first ? kBackground : kBlue;
+        for (int frame = 0; frame < 3; ++frame) {  // drawn, then pictured, then from the picture
+            SCOPED_TRACE(frame);
+            Frame f = render();
+            EXPECT_TRUE(near(f.at(35, 45), kRed));
+            EXPECT_TRUE(near(f.at(110, 70), first ? 0x008000 : 0x008080, 3));  // half green over the ground
+            EXPECT_TRUE(near(f.at(75, 55), 0x808000, 3));                      // half green over red
+            EXPECT_TRUE(near(f.at(150, 120), ground));
+        }
+        // A change below the layer shows on the next frame, and a moved layer too.
+        a->setVisible(false);
+        EXPECT_TRUE(near(render().at(35, 45), ground));
+        layer->setX(100);
+        render();
+        Frame moved = render();
+        EXPECT_TRUE(near(moved.at(35, 45), ground));
+        EXPECT_TRUE(near(moved.at(155, 60), first ? 0x008000 : 0x008080, 3));
+    }
+}
+
 TEST_F(RenderTest, RotatedShapeIsDrawnAsAVector) {
     auto r = rect(0, 0, 20, 10, kRed);
     r->setPosition(50, 50);

@@ -48,4 +48,10 @@ TEST(TextUtil, ComparesIgnoringCase) {
     }
 }
 
+TEST(TextUtil, EscapedTextReadsAsPlainTextInHtml) {
+    EXPECT_EQ(escapeHtml("Al <b>& Co</b>"), "Al &lt;b&gt;&amp; Co&lt;/b&gt;");
+    EXPECT_EQ(escapeHtml("&amp;"), "&amp;amp;");
+    EXPECT_EQ(escapeHtml("Zo\xC3\xAB \"Q\""), "Zo\xC3\xAB \"Q\"");  // UTF-8 and quotes pass
+}
+
 }  // namespace

@@ -88,6 +88,10 @@ std::optional<std::string> TextManager::filterText(const std::optional<std::stri
     return filterText(*text, quenlo, plural, killed, squares);
 }
 
+std::string TextManager::escapeHtml(const std::string& text) {
+    return platform::escapeHtml(text);
+}
+
 std::string TextManager::filterText(const std::string& text, const QuenloPtr& quenloGiven, bool plural,
                                     const std::vector<QuenloPtr>& killed,
                                     const std::vector<MapSquarePtr>& squares) {
@@ -95,10 +99,11 @@ std::string TextManager::filterText(const std::string& text, const QuenloPtr& qu
     QuenloPtr quenlo = quenloGiven;
     if (!killed.empty()) {
         if (!quenlo) quenlo = killed.front();
-        t = Utils::replaceAll(t, "[killedQuenloNames]", QuenloManager::listQuenloNames(killed));
+        t = Utils::replaceAll(t, "[killedQuenloNames]", escapeHtml(QuenloManager::listQuenloNames(killed)));
     }
     if (quenlo) {
-        std::string full = quenlo->quenloName(), casual = quenlo->casualName(), formal = quenlo->formalName();
+        std::string full = escapeHtml(quenlo->quenloName()), casual = escapeHtml(quenlo->casualName()),
+                    formal = escapeHtml(quenlo->formalName());
         t = Utils::replaceAll(t, "[name]", full);
         t = Utils::replaceAll(t, "[Name]", full);
         t = Utils::replaceAll(t, "[casualName]", casual);
@@ -115,7 +120,7 @@ std::string TextManager::filterText(const std::string& text, const QuenloPtr& qu
         t = fill(t, f.key, plural ? f.first : f.second);
     for (auto& f : THIRD)
         t = fill(t, f.key, plural ? f.plural : (male ? f.man : f.woman));
-    if (Context::fort) t = Utils::replaceAll(t, "[CityName]", Context::fort->cityName);
+    if (Context::fort) t = Utils::replaceAll(t, "[CityName]", escapeHtml(Context::fort->cityName));
     if (!squares.empty()) {
         std::string name = squares.front()->squareName();
         std::string list = listSquares(squares);
@@ -165,7 +170,7 @@ std::string TextManager::replaceTutorialVariables(const std::string& text) {
     auto& fort = Context::fort;
     int living = Context::quenloManager ? Context::quenloManager->numLivingQuenlos() : 0;
     std::string t = text;
-    t = Utils::replaceAll(t, "[CityName]", fort ? fort->cityName : "");
+    t = Utils::replaceAll(t, "[CityName]", escapeHtml(fort ? fort->cityName : ""));
     t = Utils::replaceAll(t, "[numQuenlos]", Utils::getNumberText(living));
     t = Utils::replaceAll(t, "[numFoodPerFarm]", std::to_string(DifficultyManager::foodPerFarm()));
     t = Utils::replaceAll(t, "[numFood]", std::to_string(fort ? fort->numFood() : 0));

@@ -16,6 +16,9 @@ using MapSquarePtr = std::shared_ptr<MapSquare>;
 // survivors a text is about, the city and the squares.
 class TextManager {
 public:
+    // Report texts are rich text: names filled into them are escaped, so that
+    // a name can never change a page's markup.
+    static std::string escapeHtml(const std::string& text);
     // Singular unless plural; the killed list fills "[killedQuenloNames]" and,
     // without a survivor, names its first member. None gives none.
     static std::optional<std::string> filterText(const std::optional<std::string>& text,

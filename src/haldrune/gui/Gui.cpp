@@ -109,10 +109,10 @@ void Gui::addMenu(const std::shared_ptr<Menu>& menu) {
     bool isTutorial = menu == std::static_pointer_cast<Menu>(tutorialMenu);
     if (isFade || isNotice || isTutorial || GuiMain::showing) {
         tutorialContainer->addChild(menu);
-        if (!isFade && !isNotice && fadeoutMenu->showing())
-            fadeoutMenu->showOnTop();
-        else if (!isNotice && noticeMenu->showing())
-            noticeMenu->showOnTop();
+        // The fade covers every other screen of this layer, and a showing
+        // notice stays above the fade.
+        if (!isFade && !isNotice && fadeoutMenu->showing()) fadeoutMenu->showOnTop();
+        if (!isNotice && noticeMenu->showing()) noticeMenu->showOnTop();
         return;
     }
     menuContainer->addChild(menu);

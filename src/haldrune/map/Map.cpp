@@ -59,6 +59,10 @@ Map::Map()
     fogOfWarContainer_->setName("fogOfWar");
     fogOfWarContainer_->setMouseEnabled(false);
     fogOfWarContainer_->setMouseChildren(false);
+    // Both layers stay still most frames: each is drawn from one picture
+    // until something in it changes.
+    squaresLayer_->setCacheAsPicture(true);
+    fogOfWarContainer_->setCacheAsPicture(true);
     // Never drawn: it lets a touch anywhere over the city start a drag, deep
     // fog included, where no square has a picture.
     touchArea_->setName("touchArea");

@@ -13,21 +13,6 @@ namespace platform::art {
 
 namespace {
 
-std::string escapeHtml(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string formatNumber(double v) {
     std::ostringstream os;
     os << v;

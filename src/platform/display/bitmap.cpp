@@ -7,6 +7,14 @@
 
 namespace platform {
 
+namespace {
+uint64_t g_bitmapRevision = 0;
+}  // namespace
+
+uint64_t bitmapDataRevision() {
+    return g_bitmapRevision;
+}
+
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
     surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
@@ -49,6 +57,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     markDisplayChanged();
+    ++g_bitmapRevision;
 }
 
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
@@ -63,6 +72,7 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     markDisplayChanged();
+    ++g_bitmapRevision;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -84,6 +94,7 @@ void BitmapData::dispose() {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
         markDisplayChanged();
+        ++g_bitmapRevision;
     }
 }
 

@@ -49,6 +49,10 @@ private:
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
 
+// Counts every change of any bitmap's pixels; pictures that hold bitmaps are
+// drawn again after one.
+uint64_t bitmapDataRevision();
+
 class Bitmap : public DisplayObject {
 public:
     Bitmap() = default;

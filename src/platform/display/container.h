@@ -45,6 +45,10 @@ public:
     void setUseHandCursor(bool v) { useHandCursor_ = v; }
     // When set, hits are tested against this object's geometry instead of
     // the children, and land on the container.
+    // Drawn through one picture of its whole content, kept while nothing
+    // below changes: for large layers that stay still most frames.
+    bool cacheAsPicture() const { return cacheAsPicture_; }
+    void setCacheAsPicture(bool v) { cacheAsPicture_ = v; }
     const DisplayObjectPtr& hitArea() const { return hitArea_; }
     void setHitArea(DisplayObjectPtr h) { hitArea_ = std::move(h); }
 
@@ -71,6 +75,7 @@ private:
     bool mouseChildren_ = true;
     bool buttonMode_ = false;
     bool useHandCursor_ = true;
+    bool cacheAsPicture_ = false;
     DisplayObjectPtr hitArea_;
 };
 

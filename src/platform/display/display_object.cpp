@@ -54,6 +54,15 @@ void markDisplayChanged() {
 
 DisplayObject::~DisplayObject() = default;
 
+void DisplayObject::invalidate() {
+    markDisplayChanged();
+    for (DisplayObject* o = this; o;) {
+        o->subtreeRevision_ = g_revision;
+        auto p = o->parent_.lock();
+        o = p.get();
+    }
+}
+
 void DisplayObject::setX(double v) {
     if (v != x_) x_ = v, invalidate();
 }

@@ -142,6 +142,10 @@ public:
     virtual void notifyStage(bool added);
 
     // Optional render cache slot that the renderer owns.
+    // The display revision of the last change of this object or of anything
+    // below it (children added, removed or changed).
+    uint64_t subtreeRevision() const { return subtreeRevision_; }
+
     struct RenderCache {
         virtual ~RenderCache() = default;
     };
@@ -155,7 +159,8 @@ protected:
         Listener fn;
         bool alive = true;
     };
-    void invalidate() { markDisplayChanged(); }
+    // Marks the display changed, and this object and every parent above it.
+    void invalidate();
     // Hook for subclasses that react to pointer events before listeners run.
     virtual void beforeListeners(Event&) {}
 
@@ -174,6 +179,7 @@ private:
     std::weak_ptr<DisplayObject> parent_;
     std::vector<std::shared_ptr<ListenerEntry>> listeners_;
     mutable std::shared_ptr<RenderCache> renderCache_;
+    uint64_t subtreeRevision_ = 0;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -164,11 +164,19 @@ std::string convertHtml(std::string_view html, bool markup) {
     std::string out;
     std::vector<std::string> open;  // pango closing tags for <font>
     bool pendingParagraph = false;
+    // A field has one alignment, its first paragraph's. A later paragraph
+    // aligned right (a signature under a letter) starts with a tab that the
+    // layout sets at the right edge.
+    bool seenParagraph = false, firstRight = false, pendingRight = false;
     size_t i = 0;
     auto emitText = [&](const std::string& t) {
         if (pendingParagraph) {
             out += '\n';
             pendingParagraph = false;
+        }
+        if (pendingRight && !t.empty()) {
+            out += '\t';
+            pendingRight = false;
         }
         out += markup ? escapeMarkup(t) : t;
     };
@@ -189,7 +197,14 @@ std::string convertHtml(std::string_view html, bool markup) {
             if (tname == "br") {
                 emitText("\n");
             } else if (tname == "p") {
-                if (closing) pendingParagraph = !out.empty();
+                if (closing) {
+                    pendingParagraph = !out.empty();
+                } else {
+                    bool right = toLower(attribute(tag, "align")) == "right";
+                    if (!seenParagraph) firstRight = right;
+                    pendingRight = markup && seenParagraph && right && !firstRight;
+                    seenParagraph = true;
+                }
             } else if (tname == "b" || tname == "i" || tname == "u") {
                 if (markup) out += closing ? "</" + tname + ">" : "<" + tname + ">";
             } else if (tname == "font") {

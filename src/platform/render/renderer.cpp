@@ -134,6 +134,25 @@ cairo_surface_t* textPicture(const TextField& t, double sx, double sy, bool& too
     return c.picture.get();
 }
 
+// The picture of a container drawn with cacheAsPicture: its content as last
+// drawn, in device pixels from the container's snapped origin, and what it
+// was drawn from.
+struct ContainerPicture : DisplayObject::RenderCache {
+    struct Key {
+        uint64_t subtree = 0, bitmaps = 0, text = 0;
+        long scaleX = 0, scaleY = 0, fracX = 0, fracY = 0;
+        IntRect clip;
+        // The colour the picture was laid on, when it is drawn first on a
+        // plain background (-1 otherwise).
+        int64_t background = -1;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;       // what the picture shows
+    Key lastSeen;  // what the last frame drew, pictured or not
+    SurfacePtr picture;
+    IntRect area;  // where the picture lies, from the snapped origin
+};
+
 // Walks a display tree in drawing order onto one cairo context whose matrix
 // is kept at identity: every matrix here maps to that context's device pixels.
 class Painter {
@@ -141,6 +160,13 @@ public:
     Painter(cairo_t* cr, IntRect clip, const std::vector<const DisplayObject*>& masks,
             const Matrix& globalToDevice)
         : cr_(cr), clip_(clip), masks_(masks), globalToDevice_(globalToDevice) {}
+
+    // Tells the painter that its target holds only this opaque colour so far:
+    // a picture drawn first may then be made opaque and copied.
+    void startsOnBackground(uint32_t rgb) {
+        background_ = rgb;
+        onBackground_ = true;
+    }
 
     // An object with its own visibility, alpha, colour transform, filters
     // and mask; `m` already holds its own transform.
@@ -170,6 +196,7 @@ public:
             ct = {};
         }
         if (a <= 0) return;
+        onBackground_ = false;
         double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
         int marginX = 0, marginY = 0;
         for (auto& f : filters) {
@@ -223,19 +250,23 @@ public:
             case DisplayKind::Container:
             case DisplayKind::Clip:
             case DisplayKind::Stage:
-                children(static_cast<const Container&>(o), m, a);
+                if (!pictured(static_cast<const Container&>(o), m, a))
+                    children(static_cast<const Container&>(o), m, a);
                 break;
             case DisplayKind::Button:
                 if (auto& look = static_cast<const SimpleButton&>(o).shownLook())
                     node(*look, m * look->matrix(), a);
                 break;
             case DisplayKind::Shape:
+                onBackground_ = false;
                 shape(static_cast<const Shape&>(o), m, a);
                 break;
             case DisplayKind::Bitmap:
+                onBackground_ = false;
                 bitmap(static_cast<const Bitmap&>(o), m, a);
                 break;
             case DisplayKind::TextField:
+                onBackground_ = false;
                 text(static_cast<const TextField&>(o), m, a);
                 break;
         }
@@ -243,6 +274,60 @@ public:
             cairo_restore(cr_);
             clip_ = savedClip;
         }
+    }
+
+    // A container kept as a picture: drawn from its picture when nothing in it
+    // changed; the picture is made once the same content was drawn on two
+    // frames in a row, so that a layer that moves every frame is never
+    // pictured. False when the container must be drawn as usual.
+    bool pictured(const Container& c, const Matrix& m, double a) {
+        if (!c.cacheAsPicture() || a < 1 || !isPlainScale(m) || c.scrollRect()) return false;
+        auto& slot = c.renderCache();
+        auto* cache = dynamic_cast<ContainerPicture*>(slot.get());
+        if (!cache) {
+            slot = std::make_shared<ContainerPicture>();
+            cache = static_cast<ContainerPicture*>(slot.get());
+        }
+        int ox = snap(m.tx), oy = snap(m.ty);
+        ContainerPicture::Key key{c.subtreeRevision(),
+                                  bitmapDataRevision(),
+                                  textLayoutGeneration(),
+                                  thousandths(m.a),
+                                  thousandths(m.d),
+                                  thousandths(m.tx - ox),
+                                  thousandths(m.ty - oy),
+                                  {clip_.x - ox, clip_.y - oy, clip_.w, clip_.h},
+                                  onBackground_ ? int64_t(background_) : -1};
+        if (!(cache->picture && cache->key == key)) {
+            bool steady = cache->lastSeen == key;
+            cache->lastSeen = key;
+            cache->picture.reset();
+            if (!steady) return false;
+            IntRect area = IntRect::around(m.mapRect(c.contentBounds())).grown(1, 1).intersected(clip_);
+            if (area.empty()) return true;
+            SurfacePtr pic(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h));
+            if (cairo_surface_status(pic.get()) != CAIRO_STATUS_SUCCESS) return false;
+            {
+                CairoPtr pcr(cairo_create(pic.get()));
+                if (key.background >= 0) {
+                    // Laid on the background it covers, the picture is opaque.
+                    cairo_set_source_rgb(pcr.get(), ((background_ >> 16) & 0xFF) / 255.0,
+                                         ((background_ >> 8) & 0xFF) / 255.0, (background_ & 0xFF) / 255.0);
+                    cairo_paint(pcr.get());
+                }
+                cairo_set_antialias(pcr.get(), cairo_get_antialias(cr_));
+                Matrix shift = Matrix::translation(-area.x, -area.y);
+                Painter(pcr.get(), {0, 0, area.w, area.h}, masks_, shift * globalToDevice_)
+                    .children(c, shift * m, 1.0);
+            }
+            cairo_surface_flush(pic.get());
+            cache->picture = std::move(pic);
+            cache->key = key;
+            cache->area = {area.x - ox, area.y - oy, area.w, area.h};
+        }
+        blitPicture(cache->picture.get(), ox + cache->area.x, oy + cache->area.y, 1.0);
+        onBackground_ = false;
+        return true;
     }
 
     void children(const Container& c, const Matrix& m, double a) {
@@ -421,6 +506,8 @@ private:
     IntRect clip_;
     const std::vector<const DisplayObject*>& masks_;
     Matrix globalToDevice_;
+    uint32_t background_ = 0;
+    bool onBackground_ = false;
 };
 
 }  // namespace
@@ -437,8 +524,9 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target) {
     std::vector<const DisplayObject*> masks;
     collectMasks(stage, masks);
     Matrix m = stage.matrix();
-    Painter(cr.get(), clipExtents(cr.get()), masks, m * stage.concatenatedMatrix().inverted())
-        .children(stage, m, 1.0);
+    Painter painter(cr.get(), clipExtents(cr.get()), masks, m * stage.concatenatedMatrix().inverted());
+    painter.startsOnBackground(bg & 0xFFFFFF);
+    painter.children(stage, m, 1.0);
     cr.reset();
     cairo_surface_flush(target);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/display/dispatch.h"
@@ -127,6 +128,14 @@ void setParagraph(PangoLayout* layout, const TextField& f, int width) {
             break;
     }
     pango_layout_set_alignment(layout, align);
+    // A paragraph aligned right in a field aligned otherwise starts with a tab
+    // (see TextField): its tab stop is the field's right edge.
+    if (width > 0 && f.isHtml() && std::strchr(pango_layout_get_text(layout), '\t')) {
+        PangoTabArray* tabs = pango_tab_array_new(1, FALSE);
+        pango_tab_array_set_tab(tabs, 0, PANGO_TAB_RIGHT, width);
+        pango_layout_set_tabs(layout, tabs);
+        pango_tab_array_free(tabs);
+    }
 }
 
 // The field's layout, made again only when the field or the fonts changed.

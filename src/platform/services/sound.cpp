@@ -59,9 +59,14 @@ const ResetRegistrar registered("Sound", &Sound::reset, ResetOrder::Services);
 }  // namespace
 
 void Sound::registerAsset(std::string name, SoundAsset asset) {
-    if (asset.sampleRate < 1 || asset.channels < 1 || asset.samples.size() % asset.channels != 0)
+    registerAsset(std::move(name), std::make_shared<const SoundAsset>(std::move(asset)));
+}
+
+void Sound::registerAsset(std::string name, std::shared_ptr<const SoundAsset> asset) {
+    if (!asset || asset->sampleRate < 1 || asset->channels < 1 ||
+        asset->samples.size() % static_cast<size_t>(asset->channels) != 0)
         throw std::invalid_argument("bad sound asset " + name);
-    state().assets[std::move(name)] = std::make_shared<const SoundAsset>(std::move(asset));
+    state().assets[std::move(name)] = std::move(asset);
 }
 
 bool Sound::hasAsset(std::string_view name) {

@@ -56,6 +56,8 @@ public:
     // Adds or replaces an asset. Throws std::invalid_argument for a sample
     // rate or channel count below 1, or samples that do not fill whole frames.
     static void registerAsset(std::string name, SoundAsset asset);
+    // The same for samples the caller keeps too: they are shared, not copied.
+    static void registerAsset(std::string name, std::shared_ptr<const SoundAsset> asset);
     static bool hasAsset(std::string_view name);
     // Embedded data is loaded once registered; an asset without samples never is.
     static bool isLoaded(std::string_view name);

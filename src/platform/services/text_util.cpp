@@ -36,4 +36,20 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
                       [](char p, char t) { return toLower(p) == toLower(t); });
 }
 
+std::string escapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -17,4 +17,8 @@ std::string toUpper(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
+// The text with `&`, `<` and `>` written as entities, so that it reads as
+// plain text inside simple HTML.
+std::string escapeHtml(std::string_view text);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/game/sound/SoundPlayer.h"
@@ -351,11 +352,12 @@ platform::SoundAsset SoundSynth::render(const std::string& name) {
 }
 
 void SoundSynth::registerAssets() {
-    // Rendered once: later starts of the game in the same run reuse them.
-    static const std::map<std::string, platform::SoundAsset> rendered = [] {
-        std::map<std::string, platform::SoundAsset> all;
+    // Rendered once: later starts of the game in the same run reuse them,
+    // and the sound service shares these samples rather than copying them.
+    static const std::map<std::string, std::shared_ptr<const platform::SoundAsset>> rendered = [] {
+        std::map<std::string, std::shared_ptr<const platform::SoundAsset>> all;
         for (const auto& name : assetNames())
-            all[name] = render(name);
+            all[name] = std::make_shared<const platform::SoundAsset>(render(name));
         return all;
     }();
     for (const auto& [name, asset] : rendered)
