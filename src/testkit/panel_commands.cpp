@@ -13,6 +13,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/MissionMenu.h"
+#include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/SquareMenu.h"
 #include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/map/Map.h"
@@ -95,6 +96,23 @@ void closeTutorial(Driver& d, std::ostream& out) {
     }
 }
 
+// Pages through the day's results pages to their DONE. A question's page
+// hides the paging: it is left for end-day's answer, as the mission
+// commands leave it, and the pages are put away unanswered.
+void closeResults(Driver& d, std::ostream& out) {
+    auto& pages = *Context::gui->resultsMenu;
+    for (int i = 0; i < 200 && pages.showing(); ++i) {
+        auto next = pages.part("buttonContainer.nextPage");
+        auto done = pages.part("buttonContainer.doneButton");
+        if (next && next->onStage())
+            clickOn(d, next, "the next page button", out);
+        else if (done && done->onStage())
+            clickOn(d, done, "the results' DONE", out);
+        else
+            pages.hide();
+    }
+}
+
 bool closePanel(Driver& d, std::ostream& out) {
     if (!panel().showing()) return true;
     return clickOn(d, panel().part("cancelButton"), "the panel's close button", out);
@@ -138,6 +156,8 @@ void bringIntoView(Driver& d, const MapSquare& sq) {
 }
 
 bool tapSquare(Driver& d, const MapSquarePtr& sq, std::ostream& out) {
+    closeTutorial(d, out);
+    closeResults(d, out);
     closeTutorial(d, out);
     if (!closePanel(d, out)) return false;
     bringIntoView(d, *sq);

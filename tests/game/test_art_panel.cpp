@@ -41,7 +41,9 @@ protected:
         ASSERT_TRUE(b) << path << " is no button";
         for (auto& look : {b->upState(), b->overState(), b->downState()}) {
             ASSERT_TRUE(look) << path;
-            if (caption) EXPECT_TRUE(as<Container>(look)->child<TextField>("caption")) << path;
+            if (caption) {
+                EXPECT_TRUE(as<Container>(look)->child<TextField>("caption")) << path;
+            }
         }
     }
 };

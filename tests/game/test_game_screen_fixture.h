@@ -18,6 +18,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/TopControls.h"
+#include "haldrune/gui/TutorialMenu.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 
@@ -36,6 +37,14 @@ protected:
         driver = std::make_unique<testkit::Driver>(*harness);
         ASSERT_TRUE(run("newgame seed=11").find("error") == std::string::npos);
         harness->step(40);
+        closeTutorial();
+    }
+    // The tutorial window covers the screens while it shows: OKAY until it
+    // is gone, as a player would.
+    static void closeTutorial() {
+        auto& window = Context::gui->tutorialMenu;
+        for (int i = 0; i < 50 && window->showing(); ++i)
+            window->hide();
     }
     void TearDown() override {
         driver.reset();
@@ -50,6 +59,7 @@ protected:
     }
     // A click on a named object of the screen, then the frame that follows.
     void tap(const std::string& path) {
+        closeTutorial();
         auto target = harness->click(path);
         ASSERT_NE(target, nullptr) << path;
         harness->step();
