@@ -32,6 +32,7 @@
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
 #include "testkit/replay.h"
+#include "testkit/saves_commands.h"
 
 namespace testkit {
 
@@ -283,6 +284,7 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 
 void registerGameCommands(Driver& driver) {
     registerMissionCommands(driver);
+    registerSavesCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",
         [](const Driver::Args& a, const std::string&, std::ostream& out) {

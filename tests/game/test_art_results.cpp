@@ -110,7 +110,9 @@ TEST_F(ResultsArt, TheResultsPageHasItsPartsAndPapers) {
             // The tip shows when the pointer is over the icon.
             auto tips = ofClass(icon[l], "GfxTooltipCentered");
             ASSERT_EQ(tips.size(), l == 1 ? 1u : 0u);
-            if (!tips.empty()) EXPECT_TRUE(tips[0]->child<TextField>("tooltipText")->multiline());
+            if (!tips.empty()) {
+                EXPECT_TRUE(tips[0]->child<TextField>("tooltipText")->multiline());
+            }
         }
     }
 }

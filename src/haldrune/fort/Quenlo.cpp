@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
@@ -352,7 +354,10 @@ double Quenlo::getDiminishingPower(double value) {
 
 void Quenlo::adjustSkill(const std::string& skill, int delta) {
     if (delta == 0) return;
-    rawSkills_[skill] += delta;
+    // Raw skills have no upper bound, but a sum past the int range would wrap.
+    int64_t sum = int64_t{getSkillRaw(skill)} + delta;
+    rawSkills_[skill] = static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     recalculateSkills();
 }
 
@@ -360,9 +365,9 @@ void Quenlo::recalculateSkills() {
     highestSkill_ = SKILL_NONE;
     int best = 0;
     for (auto& skill : SKILLS) {
-        int value = getSkillRaw(skill) + PlotOther::getSkillBonus(skill);
-        if (equipment_) value += equipment_->type->getBonus(skill);
-        value = std::clamp(value, 0, 100);
+        int64_t sum = int64_t{getSkillRaw(skill)} + PlotOther::getSkillBonus(skill);
+        if (equipment_) sum += equipment_->type->getBonus(skill);
+        int value = static_cast<int>(std::clamp<int64_t>(sum, 0, 100));
         skills_[skill] = value;
         if (value > best) {
             highestSkill_ = skill;

@@ -15,9 +15,10 @@ const platform::ResetRegistrar registered("EndMenu", &EndMenu::reset);
 void EndMenu::winGame(const std::string& ending) {
     Utils::log("Winning the game", ending);
     if (Context::fort) Context::fort->addPlot(ending);
+    // Saved before the ending shows: once it does, autosaves keep out.
+    SaveManager::autosave();
     showingEnd = true;
     lastEnding = ending;
-    SaveManager::autosave();
 }
 
 void EndMenu::loseGame() {

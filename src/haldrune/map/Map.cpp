@@ -186,7 +186,7 @@ void Map::placeOnTop(const MapSquarePtr& square) {
     squaresLayer_->addChild(square->gfx());
 }
 
-void Map::loadComplete() {
+void Map::loadComplete(const std::function<void()>& beforeNeighbours) {
     attachLayers();
     int w = static_cast<int>(grid_.size()) - 2;
     if (grid_.empty()) {
@@ -198,6 +198,7 @@ void Map::loadComplete() {
             if (x == 0 || y == 0 || x == w + 1 || y == w + 1)
                 addSquare(MapSquare::make(x, y, MapSquareType::outside));
     doneLoading = true;
+    if (beforeNeighbours) beforeNeighbours();
     // Every square's neighbours are read now, in a fixed order, so that the
     // shuffle of each first read happens here and never inside drawing.
     for (auto& sq : std::vector<MapSquarePtr>(allSquares))

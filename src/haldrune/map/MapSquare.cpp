@@ -281,6 +281,24 @@ std::vector<MapSquarePtr> MapSquare::adjacentSquares() {
     return locked(adjacentSquares_);
 }
 
+bool MapSquare::restoreAdjacentOrder(const std::vector<MapSquarePtr>& order) {
+    if (!Context::map) return false;
+    // The squares on the cells next to this one's: those adjacentSquares
+    // finds, without a pass over the whole map.
+    std::vector<MapSquarePtr> found;
+    for (auto& [cx, cy] : cellsOf(*this))
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            auto n = Context::map->getMapsquare(cx + dx, cy + dy);
+            if (n && n.get() != this && !Utils::vectorContains(found, n)) found.push_back(n);
+        }
+    if (found.size() != order.size()) return false;
+    for (auto& sq : order)
+        if (!Utils::vectorContains(found, sq)) return false;
+    adjacentSquares_.assign(order.begin(), order.end());
+    adjacentCached_ = true;
+    return true;
+}
+
 std::vector<MapSquarePtr> MapSquare::kittycornerSquares() {
     if (!mapLoaded()) {
         Utils::logError("Can't get kittycornerSquares before the map is done loading.");
