@@ -31,6 +31,7 @@
 #include "testkit/front_commands.h"
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
+#include "testkit/quenlos_commands.h"
 #include "testkit/replay.h"
 #include "testkit/saves_commands.h"
 
@@ -285,6 +286,7 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 void registerGameCommands(Driver& driver) {
     registerMissionCommands(driver);
     registerSavesCommands(driver);
+    registerQuenlosCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",
         [](const Driver::Args& a, const std::string&, std::ostream& out) {

@@ -14,6 +14,7 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/ResultsMenu.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/Mission.h"
@@ -234,7 +235,8 @@ const std::vector<std::string> Quenlo::HAIR_COLLISIONS_FEMALE = {
 Quenlo::Quenlo(const std::optional<std::string>& name, bool isMale, int numMissions, int quenloId,
                const std::optional<std::string>& howDied, bool dead, const std::string& face,
                const std::string& hair, const std::string& accessory, const std::string& outfit,
-               const std::optional<std::string>& npcValue) {
+               const std::optional<std::string>& npcValue)
+    : listItem(std::make_shared<QuenlosListItem>(this)) {
     setQuenloName(name.value_or(""));
     this->isMale = isMale;
     this->numMissions = numMissions;
@@ -252,6 +254,11 @@ Quenlo::Quenlo(const std::optional<std::string>& name, bool isMale, int numMissi
     this->accessory = accessory;
     this->outfit = outfit;
     this->npcValue = npcValue;
+}
+
+Quenlo::~Quenlo() {
+    // The row may still sit in a list: it must not outlive its survivor there.
+    listItem->ownerGone();
 }
 
 // ---- names ------------------------------------------------------------------------------------
@@ -308,6 +315,7 @@ void Quenlo::setQuenloName(const std::string& name) {
         Utils::log("Failed to parse any quenlo name from ", name);
         firstName = "Survivor";
     }
+    listItem->update();
 }
 
 std::string Quenlo::casualName() const {
@@ -359,6 +367,7 @@ void Quenlo::adjustSkill(const std::string& skill, int delta) {
     rawSkills_[skill] = static_cast<int>(
         std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     recalculateSkills();
+    listItem->update();
 }
 
 void Quenlo::recalculateSkills() {
@@ -454,12 +463,14 @@ bool Quenlo::hasDog() const {
 
 void Quenlo::setDead(bool dead) {
     dead_ = dead;
+    listItem->update();
 }
 
 void Quenlo::setEquipment(const EquipmentPtr& item) {
     if (item == equipment_) return;
     equipment_ = item;
     recalculateSkills();
+    listItem->update();
 }
 
 // ---- chances --------------------------------------------------------------------------------------

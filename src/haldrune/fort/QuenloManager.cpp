@@ -15,6 +15,7 @@
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/GameCenterManager.h"
 #include "haldrune/game/TextManager.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/MissionPostGuard.h"
@@ -46,6 +47,7 @@ void QuenloManager::addQuenlo(const QuenloPtr& quenlo) {
     if (!quenlo) return;
     if (!Utils::vectorContains(allQuenlos, quenlo)) allQuenlos.push_back(quenlo);
     if (!quenlo->dead() && !Utils::vectorContains(livingQuenlos, quenlo)) livingQuenlos.push_back(quenlo);
+    quenlo->listItem->update();
 }
 
 void QuenloManager::killQuenlo(const QuenloPtr& quenlo, std::string cause, bool force) {

@@ -8,10 +8,13 @@
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Fort.h"
+#include "haldrune/fort/Quenlo.h"
+#include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/TopControls.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "platform/services/reset_registry.h"
@@ -223,10 +226,11 @@ void Map::loadComplete(const std::function<void()>& beforeNeighbours) {
     auto [cx, cy] = centerPoint();
     if (auto suburb = getMapsquare(cx - 1, cy)) centerMap(suburb, false);
     listenForFrames();
-    if (Context::gui) {
-        Context::gui->setMap(std::static_pointer_cast<Map>(shared_from_this()));
-        Context::gui->topControls->initDebugText();
-    }
+    if (Context::gui) Context::gui->setMap(std::static_pointer_cast<Map>(shared_from_this()));
+    if (Context::quenloManager)
+        for (auto& q : Context::quenloManager->allQuenlos)
+            q->listItem->update();
+    if (Context::gui) Context::gui->topControls->initDebugText();
 }
 
 void Map::sizeTouchArea() {
