@@ -26,7 +26,6 @@ std::string missionsJson();
 // A square a player can tap (not forest, not under the fog), named by a
 // cell "X,Y" or its id; none, after writing why.
 std::shared_ptr<haldrune::MapSquare> findTappableSquare(const std::string& arg, std::ostream& out);
-std::string cellText(const haldrune::MapSquare& square);
 
 // What planning a mission of a kind with a crew checks before the square
 // panel opens (args: square, kind, survivor ids): the square has no mission
@@ -38,5 +37,11 @@ bool checkPlanBeforePanel(const std::vector<std::string>& args, std::shared_ptr<
 // Whether mission planning lists every one of the crew for the mission.
 bool crewFits(const haldrune::Mission& mission, const std::vector<std::shared_ptr<haldrune::Quenlo>>& crew,
               std::ostream& out);
+// A square's first cell as the commands name it: "X,Y".
+std::string cellText(const haldrune::MapSquare& square);
+// In the order mission planning lists survivors for a mission's best skill:
+// the best at it first; the skill "none" puts the least skilled first.
+// Equal ones keep their order.
+void sortForSkill(std::vector<std::shared_ptr<haldrune::Quenlo>>& pool, const std::string& skill);
 
 }  // namespace testkit

@@ -11,11 +11,14 @@
 #include "haldrune/fort/Quenlo.h"
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
+#include "haldrune/gui/EndMenu.h"
+#include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/MissionMenu.h"
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/SquareMenu.h"
 #include "haldrune/gui/TutorialMenu.h"
+#include "haldrune/gui/ZombieAttackMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
@@ -113,6 +116,16 @@ void closeResults(Driver& d, std::ostream& out) {
     }
 }
 
+// The night's attack scene fading in after END DAY. Its art draws from the
+// game's random numbers as it shows (the background, the defenders' line),
+// which the mission commands never let happen: the fade is put away with
+// the scene unseen, as the mission commands leave it, so that a game played
+// by clicks keeps their digests.
+void putAwayAttack() {
+    auto& fade = *Context::gui->fadeoutMenu;
+    if (fade.showing() && !EndMenu::showingEnd && !Context::gui->zombieAttackMenu->showing()) fade.hide();
+}
+
 bool closePanel(Driver& d, std::ostream& out) {
     if (!panel().showing()) return true;
     return clickOn(d, panel().part("cancelButton"), "the panel's close button", out);
@@ -156,6 +169,7 @@ void bringIntoView(Driver& d, const MapSquare& sq) {
 }
 
 bool tapSquare(Driver& d, const MapSquarePtr& sq, std::ostream& out) {
+    putAwayAttack();
     closeTutorial(d, out);
     closeResults(d, out);
     closeTutorial(d, out);

@@ -429,7 +429,7 @@ MissionPtr Quenlo::mission() const {
     MissionPtr found;
     for (auto& m : Context::fort->missions) {
         bool inCrew = false;
-        for (auto& q : m->quenlosClone())
+        for (auto& q : m->crew())
             if (q.get() == this) inCrew = true;
         if (!inCrew) continue;
         if (!found || (found->finished && !m->finished)) {

@@ -1,6 +1,7 @@
 #include "haldrune/map/MapSquare.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,9 +26,18 @@ bool mapLoaded() {
     return Context::map && Context::map->doneLoading;
 }
 
-std::vector<std::pair<int, int>> cellsOf(const MapSquare& sq) {
-    if (!sq.doubleSize()) return {sq.coords()};
-    return {sq.coords(), sq.secondCoords()};
+// A square's one or two cells, held without an allocation: distances are
+// read for every square against every fort square.
+struct Cells {
+    std::array<std::pair<int, int>, 2> cell;
+    size_t count;
+    const std::pair<int, int>* begin() const { return cell.data(); }
+    const std::pair<int, int>* end() const { return cell.data() + count; }
+};
+
+Cells cellsOf(const MapSquare& sq) {
+    if (!sq.doubleSize()) return {{sq.coords(), sq.coords()}, 1};
+    return {{sq.coords(), sq.secondCoords()}, 2};
 }
 
 template <class T>
