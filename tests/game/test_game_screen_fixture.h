@@ -19,6 +19,7 @@
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/gui/TutorialMenu.h"
+#include "test_tutorial_window.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 
@@ -41,11 +42,7 @@ protected:
     }
     // The tutorial window covers the screens while it shows: OKAY until it
     // is gone, as a player would.
-    static void closeTutorial() {
-        auto& window = Context::gui->tutorialMenu;
-        for (int i = 0; i < 50 && window->showing(); ++i)
-            window->hide();
-    }
+    static void closeTutorial() { testtutorial::closeTutorialWindow(); }
     void TearDown() override {
         driver.reset();
         harness.reset();

@@ -12,6 +12,7 @@
 #include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/map/MapCreator.h"
 #include "test_fort_fixture.h"
+#include "test_tutorial_window.h"
 #include "testkit/driver.h"
 
 namespace {
@@ -225,11 +226,7 @@ protected:
         closeTutorial();
     }
     // The tutorial window covers the map while it shows.
-    static void closeTutorial() {
-        auto& window = Context::gui->tutorialMenu;
-        for (int i = 0; i < 30 && window->showing(); ++i)
-            window->hide();
-    }
+    static void closeTutorial() { testtutorial::closeTutorialWindow(); }
     Map& map() { return *Context::map; }
     platform::Stage& stage() { return harness.stage(); }
     MapSquarePtr at(int x, int y) { return map().getMapsquare(x, y); }

@@ -20,6 +20,7 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "platform/display/text_field.h"
+#include "test_tutorial_window.h"
 #include "testkit/driver.h"
 
 class PanelScreens : public ::testing::Test {
@@ -49,10 +50,7 @@ protected:
             if (q->quenloId == id) return q;
         return nullptr;
     }
-    static void closeTutorial() {
-        for (int i = 0; i < 50 && tutorial().showing(); ++i)
-            tutorial().hide();
-    }
+    static void closeTutorial() { testtutorial::closeTutorialWindow(); }
     // The name of the one shown child of a holder of the art.
     template <class M>
     static std::string shown(const M& menu, const std::string& holder) {
