@@ -14,6 +14,7 @@
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/gui/ConfigMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/MissionMenu.h"
 #include "platform/services/device.h"
 #include "platform/services/lifecycle.h"
 #include "platform/services/reset_registry.h"
@@ -193,6 +194,8 @@ void ConfigDevice::handleExit() {
         Utils::log("Shutting down Haldrune.");
         Player::setStat(Player::STAT_PROPER_SHUTDOWN, "1");
         SaveManager::autosavePlayer();
+        // Edits to a running mission's crew that were never confirmed are not saved.
+        if (Context::gui && Context::gui->missionMenu) Context::gui->missionMenu->hide();
         if (!Config::DISABLE_AUTOSAVE_ON_EXIT) SaveManager::autosave();
     } catch (const std::exception& e) {
         Utils::logError("Couldn't handle exit", e);

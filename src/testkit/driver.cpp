@@ -9,6 +9,7 @@
 #include "platform/art/art_library.h"
 #include "platform/display/dispatch.h"
 #include "testkit/game_commands.h"
+#include "testkit/panel_commands.h"
 #include "testkit/results_commands.h"
 
 namespace testkit {
@@ -204,6 +205,7 @@ Driver::Driver(Harness& h) : harness_(h) {
         return true;
     });
     registerGameCommands(*this);
+    registerPanelCommands(*this);
     registerResultsCommands(*this);
 }
 

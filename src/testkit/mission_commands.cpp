@@ -66,21 +66,6 @@ MapSquarePtr findSquare(const std::string& arg, std::ostream& out) {
     return nullptr;
 }
 
-// The square a player can tap: not under the fog, not the forest.
-MapSquarePtr findTappableSquare(const std::string& arg, std::ostream& out) {
-    auto sq = findSquare(arg, out);
-    if (!sq) return nullptr;
-    if (sq->type() == MapSquareType::outside) {
-        out << "error: the square " << arg << " is forest\n";
-        return nullptr;
-    }
-    if (sq->hiddenUnderFog()) {
-        out << "error: the square " << arg << " is under the fog\n";
-        return nullptr;
-    }
-    return sq;
-}
-
 QuenloPtr findSurvivor(const std::string& arg, std::ostream& out) {
     int id = 0;
     if (toWhole(arg, id))
@@ -157,51 +142,14 @@ bool crewExists(const Driver::Args& ids, std::vector<QuenloPtr>& crew, std::ostr
     return true;
 }
 
-// Mission planning lists only survivors with the mission's story role and,
-// where it asks, the level in its best skill.
-bool crewFits(const Mission& m, const std::vector<QuenloPtr>& crew, std::ostream& out) {
-    for (auto& q : crew) {
-        if (m.requiredNpc && q->npcValue != m.requiredNpc) {
-            out << "error: only " << *m.requiredNpc << " can go on " << m.classname() << "\n";
-            return false;
-        }
-        if (m.onlyAllowBestSkill && !m.bestQuenloSkills.empty() &&
-            q->getSkillLevel(m.bestQuenloSkills.front()) < m.minLevel()) {
-            out << "error: survivor " << q->quenloId << " needs level " << m.minLevel() << " in "
-                << m.bestQuenloSkills.front() << "\n";
-            return false;
-        }
-    }
-    return true;
-}
-
 // As the panel's button and mission planning: the candidate of the kind is
 // added to the fort's missions with the crew. None, after writing why, when
 // the player could not do it.
 MissionPtr planMission(const Driver::Args& a, std::ostream& out) {
-    if (a.size() < 2) {
-        out << "error: name a square, a mission kind and the crew's survivor ids\n";
-        return nullptr;
-    }
-    auto sq = findTappableSquare(a[0], out);
-    if (!sq) return nullptr;
-    std::string kind = bareKind(a[1]);
-    if (!MissionRegistry::contains(kind)) {
-        out << "error: unknown mission kind " << a[1] << "\n";
-        return nullptr;
-    }
-    if (auto running = sq->mission()) {
-        out << "error: the square " << a[0] << " already has a mission: " << missionLine(*running) << "\n";
-        return nullptr;
-    }
-    if (!Utils::vectorContains(offeredKinds(*sq), kind)) {
-        out << "error: the square " << a[0] << " does not offer " << kind << "\n";
-        return nullptr;
-    }
-    // Every id is checked before the panel opens, so that a wrong one
-    // changes nothing.
+    MapSquarePtr sq;
+    std::string kind;
     std::vector<QuenloPtr> crew;
-    if (!crewExists(Driver::Args(a.begin() + 2, a.end()), crew, out)) return nullptr;
+    if (!checkPlanBeforePanel(a, sq, kind, crew, out)) return nullptr;
     for (auto& m : candidates(sq)) {
         if (m->classname() != kind) continue;
         if (!m->canExecute()) {
@@ -349,6 +297,64 @@ bool endDay(std::ostream& out) {
 
 std::string cellText(const MapSquare& sq) {
     return std::to_string(sq.xIndex) + "," + std::to_string(sq.yIndex);
+}
+
+MapSquarePtr findTappableSquare(const std::string& arg, std::ostream& out) {
+    auto sq = findSquare(arg, out);
+    if (!sq) return nullptr;
+    if (sq->type() == MapSquareType::outside) {
+        out << "error: the square " << arg << " is forest\n";
+        return nullptr;
+    }
+    if (sq->hiddenUnderFog()) {
+        out << "error: the square " << arg << " is under the fog\n";
+        return nullptr;
+    }
+    return sq;
+}
+
+bool checkPlanBeforePanel(const Driver::Args& a, MapSquarePtr& sq, std::string& kind,
+                          std::vector<QuenloPtr>& crew, std::ostream& out) {
+    if (a.size() < 2) {
+        out << "error: name a square, a mission kind and the crew's survivor ids\n";
+        return false;
+    }
+    sq = findTappableSquare(a[0], out);
+    if (!sq) return false;
+    kind = bareKind(a[1]);
+    if (!MissionRegistry::contains(kind)) {
+        out << "error: unknown mission kind " << a[1] << "\n";
+        return false;
+    }
+    if (auto running = sq->mission()) {
+        out << "error: the square " << a[0] << " already has a mission: " << missionLine(*running) << "\n";
+        return false;
+    }
+    if (!Utils::vectorContains(offeredKinds(*sq), kind)) {
+        out << "error: the square " << a[0] << " does not offer " << kind << "\n";
+        return false;
+    }
+    // Every id is checked before the panel opens, so that a wrong one
+    // changes nothing.
+    return crewExists(Driver::Args(a.begin() + 2, a.end()), crew, out);
+}
+
+// Mission planning lists only survivors with the mission's story role and,
+// where it asks, the level in its best skill.
+bool crewFits(const Mission& m, const std::vector<QuenloPtr>& crew, std::ostream& out) {
+    for (auto& q : crew) {
+        if (m.requiredNpc && q->npcValue != m.requiredNpc) {
+            out << "error: only " << *m.requiredNpc << " can go on " << m.classname() << "\n";
+            return false;
+        }
+        if (m.onlyAllowBestSkill && !m.bestQuenloSkills.empty() &&
+            q->getSkillLevel(m.bestQuenloSkills.front()) < m.minLevel()) {
+            out << "error: survivor " << q->quenloId << " needs level " << m.minLevel() << " in "
+                << m.bestQuenloSkills.front() << "\n";
+            return false;
+        }
+    }
+    return true;
 }
 
 void sortForSkill(std::vector<QuenloPtr>& pool, const std::string& skill) {

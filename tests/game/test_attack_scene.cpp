@@ -20,6 +20,7 @@
 #include "haldrune/map/Map.h"
 #include "platform/display/shape.h"
 #include "platform/services/text_util.h"
+#include "test_tutorial_window.h"
 #include "testkit/driver.h"
 
 namespace {
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         std::ostringstream out;
         ASSERT_TRUE(driver.runLine("newgame seed=7 size=small", out)) << out.str();
+        testtutorial::closeTutorialWindow();
     }
     ZombieAttackMenu& scene() { return *Context::gui->zombieAttackMenu; }
     std::vector<std::shared_ptr<Quenlo>> people(size_t n) {

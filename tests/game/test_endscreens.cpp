@@ -29,6 +29,7 @@
 #include "haldrune/map/Map.h"
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
+#include "test_tutorial_window.h"
 #include "testkit/driver.h"
 
 namespace {
@@ -40,7 +41,10 @@ protected:
     testkit::Harness harness;
     testkit::Driver driver{harness};
 
-    void SetUp() override { ASSERT_TRUE(run("newgame seed=7 size=small").ok); }
+    void SetUp() override {
+        ASSERT_TRUE(run("newgame seed=7 size=small").ok);
+        testtutorial::closeTutorialWindow();
+    }
 
     struct Answer {
         bool ok;

@@ -9,6 +9,7 @@
 #include "haldrune/game/Player.h"
 #include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/map/MapCreator.h"
 #include "test_fort_fixture.h"
@@ -212,7 +213,11 @@ TEST(NewGameSequence, BuildsTheGameAtTheFadesMidpoint) {
     EXPECT_TRUE(Context::map->onStage());
     EXPECT_FALSE(GuiMain::showing);
     EXPECT_EQ(Player::getStat(Player::STAT_LAST_CITY_SIZE), "big");
-    EXPECT_EQ(fort.seenTutorialMessages, (std::vector<std::string>{"Welcome", "The Map"}));
+    // The welcome shows; the map's message waits behind it.
+    EXPECT_EQ(fort.seenTutorialMessages, (std::vector<std::string>{"Welcome"}));
+    EXPECT_EQ(Context::gui->tutorialMenu->currentMessage(), &TutorialMenu::TUTORIAL_WELCOME);
+    ASSERT_EQ(Context::gui->tutorialMenu->messageQueue().size(), 1u);
+    EXPECT_EQ(Context::gui->tutorialMenu->messageQueue().front(), &TutorialMenu::TUTORIAL_MAP);
     harness.step(60);
     EXPECT_FALSE(Context::gui->fadeoutMenu->showing());
 }

@@ -18,6 +18,8 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/TopControls.h"
+#include "haldrune/gui/TutorialMenu.h"
+#include "test_tutorial_window.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 
@@ -36,7 +38,11 @@ protected:
         driver = std::make_unique<testkit::Driver>(*harness);
         ASSERT_TRUE(run("newgame seed=11").find("error") == std::string::npos);
         harness->step(40);
+        closeTutorial();
     }
+    // The tutorial window covers the screens while it shows: OKAY until it
+    // is gone, as a player would.
+    static void closeTutorial() { testtutorial::closeTutorialWindow(); }
     void TearDown() override {
         driver.reset();
         harness.reset();
@@ -50,6 +56,7 @@ protected:
     }
     // A click on a named object of the screen, then the frame that follows.
     void tap(const std::string& path) {
+        closeTutorial();
         auto target = harness->click(path);
         ASSERT_NE(target, nullptr) << path;
         harness->step();

@@ -9,8 +9,10 @@
 #include "haldrune/Utils.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/SquareMenu.h"
+#include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/map/MapCreator.h"
 #include "test_fort_fixture.h"
+#include "test_tutorial_window.h"
 #include "testkit/driver.h"
 
 namespace {
@@ -221,7 +223,10 @@ protected:
         ASSERT_TRUE(driver.runLine("newgame seed=11 size=small difficulty=\"Kind of Tough\"", out))
             << out.str();
         ASSERT_TRUE(Context::map && Context::map->onStage());
+        closeTutorial();
     }
+    // The tutorial window covers the map while it shows.
+    static void closeTutorial() { testtutorial::closeTutorialWindow(); }
     Map& map() { return *Context::map; }
     platform::Stage& stage() { return harness.stage(); }
     MapSquarePtr at(int x, int y) { return map().getMapsquare(x, y); }
@@ -232,6 +237,7 @@ protected:
         stage().pointerDown(from);
         stage().pointerMove(to);
         stage().pointerUp(to);
+        closeTutorial();
     }
     void tap(const MapSquarePtr& sq) {
         Point p = sq->globalCoords();
@@ -320,6 +326,7 @@ TEST_F(MapViewTest, ATapAsksForAtMostOneTutorialMessage) {
         size_t before = seen.size();
         sq->clicked();
         EXPECT_EQ(seen.size(), before + 1);
+        closeTutorial();
     }
     EXPECT_EQ(std::vector<std::string>(seen.end() - 3, seen.end()),
               (std::vector<std::string>{"Farms", "Scouting", "Recruiting"}));

@@ -16,6 +16,7 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/gui/quenlos/EquipmentListItem.h"
 #include "haldrune/gui/quenlos/EquipmentMenu.h"
 #include "haldrune/gui/quenlos/QuenloBody.h"
@@ -46,7 +47,12 @@ protected:
     testkit::Harness harness;
     testkit::Driver driver{harness};
 
-    void SetUp() override { ASSERT_TRUE(run("newgame seed=7 size=small")); }
+    void SetUp() override {
+        ASSERT_TRUE(run("newgame seed=7 size=small"));
+        // The tutorial's welcome would cover the screens.
+        for (int i = 0; i < 50 && Context::gui->tutorialMenu->showing(); ++i)
+            Context::gui->tutorialMenu->hide();
+    }
 
     bool run(const std::string& line) {
         std::ostringstream out;

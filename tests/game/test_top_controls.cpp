@@ -144,6 +144,7 @@ TEST_F(TopBar, HighDangerWarnsOnceBeforeTheDayEnds) {
     ASSERT_GE(FortUtils::attackDanger(), 50);
     tap(TOP_BAR + "nextDayButton");
     EXPECT_EQ(fort().day, 1);  // the warning, and the day stays
+    closeTutorial();           // the idle survivors' message, then the warning behind it
     EXPECT_TRUE(seen(TutorialMenu::TUTORIAL_DANGER_HIGH));
     tap(TOP_BAR + "nextDayButton");  // inside the button's lock: nothing
     EXPECT_EQ(fort().day, 1);

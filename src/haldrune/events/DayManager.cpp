@@ -17,6 +17,7 @@
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/MissionMenu.h"
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/gui/TutorialMenu.h"
@@ -61,6 +62,8 @@ void DayManager::advanceDay() {
     // A tower action still waiting for its target is dropped with its
     // markers and notice before anything is saved or moves.
     MissionInstant::cancelPendingActions();
+    // Planning closes first; a running mission's unconfirmed crew edits go.
+    if (Context::gui && Context::gui->missionMenu) Context::gui->missionMenu->hide();
     SaveManager::autosave();
 
     auto& fort = Context::fort;

@@ -13,6 +13,7 @@
 #include "haldrune/game/GameCenterManager.h"
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/sound/MusicPlayer.h"
+#include "haldrune/gui/Gui.h"
 #include "haldrune/gui/TutorialMenu.h"
 #include "platform/services/reset_registry.h"
 
@@ -126,6 +127,7 @@ void Player::setTutorial(bool on) {
         TutorialMenu::showMessage(TutorialMenu::TUTORIAL_WELCOME);
         TutorialMenu::showMessage(TutorialMenu::TUTORIAL_MAP);
     }
+    if (!on && Context::gui && Context::gui->tutorialMenu) Context::gui->tutorialMenu->destroy();
 }
 
 bool Player::showAttack() {

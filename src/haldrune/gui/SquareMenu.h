@@ -1,36 +1,62 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "haldrune/gui/Menu.h"
 #include "haldrune/map/MapSquare.h"
+#include "haldrune/mission/Mission.h"
 
 namespace haldrune {
 
-// The panel of a square of the map.
-// Placeholder, not finished: only which square it shows, and its highlight, are done; the panel itself is
-// still to be built.
+class VanticBitmap;
+
+// The panel of a tapped square: its name, what is known of it, and either
+// the mission running there (with DETAILS) or a button for each mission
+// that may be planned there.
 class SquareMenu : public Menu {
 public:
-    using Menu::Menu;
+    static constexpr double LEFT_X = 72;
+    static constexpr double RIGHT_X = 592;
+    // Below the top bar.
+    static constexpr double TOP_Y = 70;
+    // A square never offers more missions than the art has buttons for.
+    static constexpr int MAX_BUTTONS = 6;
+
+    explicit SquareMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
     // The square whose panel shows, or none.
     MapSquarePtr square() const { return square_.lock(); }
-    // Redraws the square shown before and the new one, so that the
-    // highlight follows the panel.
-    void setSquare(const MapSquarePtr& square) {
-        auto before = square_.lock();
-        square_ = square;
-        if (before && before != square) before->updateGraphics();
-        if (square) square->updateGraphics();
-    }
-    void hide() override {
-        setSquare(nullptr);
-        Menu::hide();
-    }
+    // Fills the panel for the square; redraws the square left and the one
+    // taken, so that the map's highlight follows the panel.
+    void setSquare(const MapSquarePtr& square);
+    void hide() override;
+
+    // The mission buttons shown now and their candidates, in the same order.
+    const std::vector<VanticButtonPtr>& currentButtons() const { return currentButtons_; }
+    const std::vector<MissionPtr>& missions() const { return missions_; }
+    // A tap on a mission button (also how the driver presses one).
+    void missionButtonClicked(const platform::DisplayObject* button);
+
+protected:
+    void build() override;
 
 private:
+    void fillGauges(const MapSquare& sq);
+    void fillMissionDetails(const Mission& m);
+    void buildMissionButtons(const MapSquarePtr& sq);
+    void dressButton(const VanticButtonPtr& button, Mission& m);
+    void detailsClicked();
+    void place(const MapSquare& sq);
+
     std::weak_ptr<MapSquare> square_;
+    std::vector<VanticButtonPtr> currentButtons_;
+    std::vector<MissionPtr> missions_;
+    std::vector<VanticButtonPtr> allButtons_;
+    VanticButtonPtr detailsButton_;
+    std::shared_ptr<platform::Container> missionDetails_, buttonsContainer_;
+    // Where each mission button stands in the art.
+    std::vector<platform::Point> buttonPlaces_;
 };
 
 }  // namespace haldrune

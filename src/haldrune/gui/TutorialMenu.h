@@ -1,63 +1,80 @@
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <string>
 
-#include "haldrune/Utils.h"
-#include "haldrune/fort/Fort.h"
-#include "haldrune/game/Context.h"
-#include "haldrune/game/Player.h"
 #include "haldrune/gui/Menu.h"
+#include "haldrune/gui/TutorialMessage.h"
 
 namespace haldrune {
 
-// The tutorial's messages.
-// Placeholder, not finished: the titles and the seen list are done; the message panel is still to be built.
+// The tutorial window: shows one message at a time, queues the rest, pages
+// back through those seen and switches the tutorial off. The fort keeps the
+// titles seen; the profile setting decides whether the tutorial runs.
 class TutorialMenu : public Menu {
 public:
-    using Menu::Menu;
-    // Messages by title: the fort keeps the titles it has seen.
-    static inline const std::string TUTORIAL_WELCOME = "Welcome";
-    static inline const std::string TUTORIAL_MAP = "The Map";
-    static inline const std::string TUTORIAL_FARM = "Farms";
-    static inline const std::string TUTORIAL_DEFENSES = "Defenses";
-    static inline const std::string TUTORIAL_HOUSES = "Houses";
-    static inline const std::string TUTORIAL_TECH = "Research";
-    static inline const std::string TUTORIAL_USELESS_SQUARE = "Useless Buildings";
-    static inline const std::string TUTORIAL_SCOUTING = "Scouting";
-    static inline const std::string TUTORIAL_RECRUIT = "Recruiting";
-    static inline const std::string TUTORIAL_SCAVENGING = "Scavenging";
-    static inline const std::string TUTORIAL_KILLING = "Killing Zombies";
-    static inline const std::string TUTORIAL_FORTIFYING = "Fortifying";
-    static inline const std::string TUTORIAL_DANGER = "Danger";
-    static inline const std::string TUTORIAL_WINNING = "Winning";
-    static inline const std::string TUTORIAL_MORALE = "Morale";
-    static inline const std::string TUTORIAL_ENDTURN = "Ending the Day";
-    static inline const std::string TUTORIAL_IDLE = "Idle Survivors";
-    static inline const std::string TUTORIAL_DANGER_HIGH = "Danger";
-    static inline const std::string TUTORIAL_EQUIPMENT = "Equipment";
-    static inline const std::string TUTORIAL_STARVATION = "Starvation";
-    static inline const std::string TUTORIAL_HURT = "Injury and Death";
-    static inline const std::string TUTORIAL_WINTER = "Winter";
+    static inline TutorialMessage& TUTORIAL_WELCOME = TutorialMessage::TUTORIAL_WELCOME;
+    static inline TutorialMessage& TUTORIAL_MAP = TutorialMessage::TUTORIAL_MAP;
+    static inline TutorialMessage& TUTORIAL_ENDTURN = TutorialMessage::TUTORIAL_ENDTURN;
+    static inline TutorialMessage& TUTORIAL_IDLE = TutorialMessage::TUTORIAL_IDLE;
+    static inline TutorialMessage& TUTORIAL_DANGER = TutorialMessage::TUTORIAL_DANGER;
+    static inline TutorialMessage& TUTORIAL_DANGER_HIGH = TutorialMessage::TUTORIAL_DANGER_HIGH;
+    static inline TutorialMessage& TUTORIAL_WINNING = TutorialMessage::TUTORIAL_WINNING;
+    static inline TutorialMessage& TUTORIAL_MORALE = TutorialMessage::TUTORIAL_MORALE;
+    static inline TutorialMessage& TUTORIAL_MISSION = TutorialMessage::TUTORIAL_MISSION;
+    static inline TutorialMessage& TUTORIAL_EQUIPMENT = TutorialMessage::TUTORIAL_EQUIPMENT;
+    static inline TutorialMessage& TUTORIAL_MISSION_DANGER = TutorialMessage::TUTORIAL_MISSION_DANGER;
+    static inline TutorialMessage& TUTORIAL_SCOUTING = TutorialMessage::TUTORIAL_SCOUTING;
+    static inline TutorialMessage& TUTORIAL_RECRUIT = TutorialMessage::TUTORIAL_RECRUIT;
+    static inline TutorialMessage& TUTORIAL_SCAVENGING = TutorialMessage::TUTORIAL_SCAVENGING;
+    static inline TutorialMessage& TUTORIAL_KILLING = TutorialMessage::TUTORIAL_KILLING;
+    static inline TutorialMessage& TUTORIAL_FORTIFYING = TutorialMessage::TUTORIAL_FORTIFYING;
+    static inline TutorialMessage& TUTORIAL_DEFENSES = TutorialMessage::TUTORIAL_DEFENSES;
+    static inline TutorialMessage& TUTORIAL_USELESS_SQUARE = TutorialMessage::TUTORIAL_USELESS_SQUARE;
+    static inline TutorialMessage& TUTORIAL_FARM = TutorialMessage::TUTORIAL_FARM;
+    static inline TutorialMessage& TUTORIAL_HOUSES = TutorialMessage::TUTORIAL_HOUSES;
+    static inline TutorialMessage& TUTORIAL_TECH = TutorialMessage::TUTORIAL_TECH;
+    static inline TutorialMessage& TUTORIAL_STARVATION = TutorialMessage::TUTORIAL_STARVATION;
+    static inline TutorialMessage& TUTORIAL_HURT = TutorialMessage::TUTORIAL_HURT;
+    static inline TutorialMessage& TUTORIAL_WINTER = TutorialMessage::TUTORIAL_WINTER;
 
-    // Until the panel exists, a message only counts as seen.
-    static void showMessage(const std::string& title, bool force = false) {
-        auto& fort = Context::fort;
-        if (!Player::tutorial() || !fort) return;
-        if (!force && Utils::vectorContains(fort->seenTutorialMessages, title)) return;
-        fort->seenTutorialMessages.push_back(title);
-    }
+    // Day from which a few unseen messages no longer keep the tutorial on.
+    static constexpr int LATE_DAY = 50;
+    static constexpr int LATE_UNSEEN_LIMIT = 5;
+
+    using Menu::Menu;
+
+    // Shows the message, or queues it behind the one on screen; a message
+    // already seen shows only when forced.
+    static void showMessage(TutorialMessage& message, bool force = false);
+    // False with no game in progress; true with the tutorial off.
+    static bool hasSeenMessage(const std::string& title);
     // Counts a message as seen without showing it.
-    static void skipMessage(const std::string& title) {
-        auto& fort = Context::fort;
-        if (fort && !Utils::vectorContains(fort->seenTutorialMessages, title))
-            fort->seenTutorialMessages.push_back(title);
-    }
-    static bool hasSeenMessage(const std::string& title) {
-        auto& fort = Context::fort;
-        if (!fort) return false;
-        if (!Player::tutorial()) return true;
-        return Utils::vectorContains(fort->seenTutorialMessages, title);
-    }
+    static void skipMessage(const std::string& title);
+    // Whether closing the last message switches the tutorial off.
+    static bool hasSeenEnoughMessages();
+
+    // Drops the window's art, its message and its queue; the next message
+    // builds the art again.
+    void destroy();
+    // OKAY or NEXT: the next queued message, else the window closes.
+    void hide() override;
+    void backClicked();
+    void disableClicked();
+
+    TutorialMessage* currentMessage() const { return currentMessage_; }
+    const std::deque<TutorialMessage*>& messageQueue() const { return messageQueue_; }
+
+private:
+    void buildArt();
+    void show(TutorialMessage& message, bool force);
+    void refreshButtons();
+    void close();
+
+    TutorialMessage* currentMessage_ = nullptr;
+    std::deque<TutorialMessage*> messageQueue_;
+    VanticButtonPtr closeButton_, backButton_;
 };
 
 }  // namespace haldrune

@@ -1,0 +1,143 @@
+// The tutorial: its 24 messages, the window's queue, paging back, switching
+// it off by hand and by itself, and requests with no game in progress.
+
+#include "test_panel_fixture.h"
+
+#include "haldrune/game/Player.h"
+#include "haldrune/gui/TutorialMessage.h"
+
+using namespace haldrune;
+
+namespace {
+
+using Tutorial = PanelScreens;
+
+struct Shown {
+    std::string title;
+    std::string button;
+    bool back;
+};
+
+Shown onScreen() {
+    auto& t = *Context::gui->tutorialMenu;
+    auto close = t.part<VanticButton>("closeButton");
+    auto* m = t.currentMessage();
+    return {m ? m->title : "", close ? close->text().value_or("") : "", t.part("backButton")->visible()};
+}
+
+TEST(TutorialMessages, TwentyFourInOrderWithOneSharedTitle) {
+    auto& all = TutorialMessage::TUTORIALS();
+    ASSERT_EQ(all.size(), 24u);
+    EXPECT_EQ(all.front(), &TutorialMessage::TUTORIAL_WELCOME);
+    EXPECT_EQ(all.back(), &TutorialMessage::TUTORIAL_WINTER);
+    EXPECT_EQ(TutorialMessage::getByTitle("Danger"), &TutorialMessage::TUTORIAL_DANGER);
+    EXPECT_EQ(TutorialMessage::TUTORIAL_DANGER_HIGH.title, "Danger");
+    EXPECT_EQ(TutorialMessage::getByTitle("Nope"), nullptr);
+    for (auto* m : all)
+        EXPECT_FALSE(m->text.empty()) << m->title;
+}
+
+TEST_F(Tutorial, ANewGameWelcomesThenShowsTheMapAndPagesBack) {
+    ASSERT_TRUE(run("newgame seed=3 size=small"));
+    EXPECT_TRUE(tutorial().showing());
+    auto s = onScreen();
+    EXPECT_EQ(s.title, "Welcome");
+    EXPECT_EQ(s.button, "NEXT");
+    EXPECT_FALSE(s.back);
+    EXPECT_NE(text(tutorial(), "tutorialTextWide").find(fort().cityName), std::string::npos);
+
+    tutorial().hide();
+    s = onScreen();
+    EXPECT_EQ(s.title, "The Map");
+    EXPECT_EQ(s.button, "OKAY");
+    EXPECT_TRUE(s.back);
+
+    tutorial().backClicked();
+    s = onScreen();
+    EXPECT_EQ(s.title, "Welcome");
+    EXPECT_EQ(s.button, "NEXT");
+    tutorial().hide();
+    EXPECT_EQ(onScreen().title, "The Map");
+    tutorial().hide();
+    EXPECT_FALSE(tutorial().showing());
+    // Seen once: a second request shows nothing.
+    TutorialMenu::showMessage(TutorialMenu::TUTORIAL_MAP);
+    EXPECT_FALSE(tutorial().showing());
+}
+
+TEST_F(Tutorial, AMessageAskedTwiceBehindAnotherShowsTwice) {
+    fort().seenTutorialMessages.clear();
+    TutorialMenu::showMessage(TutorialMenu::TUTORIAL_FARM);
+    TutorialMenu::showMessage(TutorialMenu::TUTORIAL_TECH);
+    TutorialMenu::showMessage(TutorialMenu::TUTORIAL_TECH);
+    EXPECT_EQ(tutorial().messageQueue().size(), 2u);
+    tutorial().hide();
+    EXPECT_EQ(onScreen().title, "Research");
+    EXPECT_EQ(onScreen().button, "NEXT");
+    tutorial().hide();
+    EXPECT_EQ(onScreen().title, "Research");
+    EXPECT_EQ(onScreen().button, "OKAY");
+}
+
+TEST_F(Tutorial, TheSharedDangerTitleCountsForBoth) {
+    fort().seenTutorialMessages.clear();
+    EXPECT_FALSE(TutorialMenu::hasSeenMessage(TutorialMenu::TUTORIAL_DANGER_HIGH));
+    TutorialMenu::showMessage(TutorialMenu::TUTORIAL_DANGER);
+    EXPECT_TRUE(TutorialMenu::hasSeenMessage(TutorialMenu::TUTORIAL_DANGER_HIGH));
+}
+
+TEST_F(Tutorial, ClosingTheLastMessageSwitchesItselfOffWhenEnoughWereSeen) {
+    struct Case {
+        int day, unseen;
+        bool staysOn;
+    } cases[] = {{49, 1, true}, {49, 0, false}, {50, 4, false}, {50, 5, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.day) + " day, unseen " + std::to_string(c.unseen));
+        Player::setTutorial(true);
+        closeTutorial();
+        fort().day = c.day;
+        fort().seenTutorialMessages.clear();
+        auto& all = TutorialMessage::TUTORIALS();
+        for (size_t i = 0; i + static_cast<size_t>(c.unseen) < all.size(); ++i)
+            TutorialMenu::skipMessage(all[i]->title);
+        TutorialMenu::showMessage(TutorialMenu::TUTORIAL_WELCOME, true);
+        tutorial().hide();
+        EXPECT_EQ(Player::tutorial(), c.staysOn);
+    }
+}
+
+TEST_F(Tutorial, SwitchedOffNothingShowsAndEveryMessageCountsAsSeen) {
+    fort().seenTutorialMessages.clear();
+    TutorialMenu::showMessage(TutorialMenu::TUTORIAL_FARM);
+    ASSERT_TRUE(tutorial().showing());
+    tutorial().disableClicked();
+    EXPECT_FALSE(Player::tutorial());
+    EXPECT_FALSE(tutorial().showing());
+    EXPECT_FALSE(tutorial().gfx());  // the window's art is gone with it
+    TutorialMenu::showMessage(TutorialMenu::TUTORIAL_TECH);
+    EXPECT_FALSE(tutorial().showing());
+    for (auto* m : TutorialMessage::TUTORIALS())
+        EXPECT_TRUE(TutorialMenu::hasSeenMessage(m->title)) << m->title;
+
+    // The options dialog's way: the setting alone also drops the window.
+    Player::setTutorial(true);
+    closeTutorial();
+    ASSERT_TRUE(tutorial().gfx());
+    Player::setTutorial(false);
+    EXPECT_FALSE(tutorial().gfx());
+}
+
+TEST_F(Tutorial, WithNoGameInProgressAMessageShowsButIsRecordedNowhere) {
+    ASSERT_TRUE(run("start"));
+    harness.step(200);
+    ASSERT_FALSE(Context::fort);
+    TutorialMenu::showMessage(TutorialMenu::TUTORIAL_WELCOME);
+    EXPECT_TRUE(tutorial().showing());
+    EXPECT_FALSE(TutorialMenu::hasSeenMessage(TutorialMenu::TUTORIAL_WELCOME));
+    tutorial().backClicked();  // nothing seen to go back to
+    tutorial().hide();
+    EXPECT_FALSE(tutorial().showing());
+    EXPECT_TRUE(Player::tutorial());
+}
+
+}  // namespace
