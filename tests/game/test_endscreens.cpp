@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "haldrune/Config.h"
@@ -30,6 +34,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
 #include "test_tutorial_window.h"
+#include "platform/services/http_client.h"
 #include "testkit/driver.h"
 
 namespace {
@@ -161,6 +166,43 @@ TEST_F(EndScreens, KeepPlayingGoesOnAndQuitReturnsToTheMainMenu) {
     ASSERT_TRUE(scoreShowing());
     clickAfterLock(std::string(SCORE) + "quitButton");
     EXPECT_FALSE(Context::fort) << "QUIT drops the game";
+}
+
+TEST_F(EndScreens, TheStrategyPlaysToTheWinAndTheLossAndThePlayerClicksThrough) {
+    struct Case {
+        const char* game;
+        const char* ending;
+        bool keepPlaying;
+    } cases[] = {
+        {"newgame seed=7 difficulty=\"Pretty Easy\" size=small", "allsquares", true},
+        {"newgame seed=7 difficulty=Impossible size=small", "lose", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        ASSERT_TRUE(run(c.game).ok);
+        auto played = run("play end seed=1");
+        ASSERT_TRUE(played.ok) << played.text;
+        ASSERT_TRUE(EndMenu::showingEnd);
+        ASSERT_TRUE(stepUntil([&] { return endShowing(); }));
+        EXPECT_EQ(EndMenu::currentEnd, c.ending);
+        clickAfterLock("haldruneBase.menuContainer.endMenu.gfx.buttons.doneButton");
+        ASSERT_TRUE(scoreShowing());
+        EXPECT_EQ(gui().scoreMenu->currentEnding, c.ending);
+        auto keep =
+            std::dynamic_pointer_cast<VanticButton>(harness.find(std::string(SCORE) + "keepPlayingButton"));
+        ASSERT_TRUE(keep);
+        EXPECT_EQ(keep->enabled(), c.keepPlaying);
+        if (c.keepPlaying) {
+            const int day = Context::fort->day;
+            clickAfterLock(std::string(SCORE) + "keepPlayingButton");
+            EXPECT_FALSE(scoreShowing());
+            ASSERT_TRUE(run("end-day").ok);
+            EXPECT_EQ(Context::fort->day, day + 1) << "the won game goes on";
+        } else {
+            clickAfterLock(std::string(SCORE) + "quitButton");
+            EXPECT_FALSE(Context::fort) << "QUIT drops the lost game";
+        }
+    }
 }
 
 TEST_F(EndScreens, AClickOnTheEndingSkipsToItsRestingFrame) {
@@ -402,6 +444,97 @@ TEST_F(BugReports, WithoutAnEndpointNothingLeavesAndTheLogSaysSo) {
     report("It broke");
     EXPECT_TRUE(posted.empty());
     EXPECT_NE(Config::debugTextString.find("no error-report address is set"), std::string::npos);
+}
+
+// A throwaway https server on 127.0.0.1 (python3, with a self-signed
+// certificate made by openssl) that answers `requests` POSTs and appends each
+// body, one a line, to a file.
+class LocalHttpsServer {
+public:
+    explicit LocalHttpsServer(int requests) {
+        if (std::system("command -v python3 >/dev/null 2>&1 && command -v openssl >/dev/null 2>&1") != 0)
+            return;
+        std::string dirTemplate = (std::filesystem::path(::testing::TempDir()) / "httpsXXXXXX").string();
+        if (!::mkdtemp(dirTemplate.data())) return;
+        dir_ = dirTemplate;
+        std::ofstream(dir_ / "server.py") << R"(import http.server, ssl, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        with open(sys.argv[3], "ab") as f:
+            f.write(body + b"\n")
+        self.send_response(200)
+        self.send_header("Content-Length", "6")
+        self.end_headers()
+        self.wfile.write(b"logged")
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+server.timeout = 10
+print(server.server_address[1], flush=True)
+for _ in range(int(sys.argv[4])):
+    server.handle_request()
+)";
+        const std::string d = "'" + dir_.string() + "'/";
+        const std::string makeCert =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+            d + "key.pem -out " + d + "cert.pem >/dev/null 2>&1";
+        if (std::system(makeCert.c_str()) != 0) return;
+        const std::string serve = "python3 " + d + "server.py " + d + "cert.pem " + d + "key.pem " + d +
+                                  "bodies.txt " + std::to_string(requests);
+        server_ = ::popen(serve.c_str(), "r");
+        if (!server_ || std::fscanf(server_, "%d", &port_) != 1) port_ = 0;
+    }
+    ~LocalHttpsServer() {
+        if (server_) ::pclose(server_);
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    bool running() const { return port_ > 0; }
+    int port() const { return port_; }
+    std::string certificate() const { return (dir_ / "cert.pem").string(); }
+    // The bodies received so far, one a line.
+    std::string bodies() const {
+        std::ifstream in(dir_ / "bodies.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::filesystem::path dir_;
+    FILE* server_ = nullptr;
+    int port_ = 0;
+};
+
+TEST_F(BugReports, GoOverHttpsToTheEndpointWithTheirFieldsPercentEncoded) {
+    LocalHttpsServer server(2);
+    if (!server.running()) GTEST_SKIP() << "needs python3 and openssl";
+    LogManager::setReportPoster(nullptr);  // the real https client
+    platform::HttpClient::setTimeoutMs(5000);
+    Config::ERROR_REPORT_HOST = "127.0.0.1:" + std::to_string(server.port());
+    auto settle = [&] {
+        ASSERT_TRUE(platform::HttpClient::waitForIdle(std::chrono::seconds(10)));
+        harness.step();
+    };
+
+    // Its certificate is nobody's we trust: the report does not go.
+    report("Untrusted");
+    settle();
+    EXPECT_NE(Config::debugTextString.find("Couldn't send the error report"), std::string::npos);
+    EXPECT_EQ(server.bodies(), "");
+
+    platform::HttpClient::setCaFile(server.certificate());
+    report("Broken <roof> & 100% wet");
+    settle();
+    EXPECT_NE(Config::debugTextString.find("Got result from Error logger:\nlogged"), std::string::npos)
+        << Config::debugTextString;
+    const std::string body = server.bodies();
+    ASSERT_EQ(body.rfind("Info=Date%3A+", 0), 0u) << body;
+    EXPECT_NE(body.find("%0ADetails%3A+Broken+%3Croof%3E+%26+100%25+wet"), std::string::npos) << body;
+    EXPECT_NE(body.find("&Log="), std::string::npos) << body;
+    EXPECT_EQ(body.find_first_of(" <>\n"), body.size() - 1) << "only the line's own end is left raw";
 }
 
 TEST(ErrorLoggerAnswer, IsCutShortAndEscaped) {

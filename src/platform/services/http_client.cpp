@@ -21,6 +21,7 @@ struct Request {
     std::string url;
     std::string body;
     bool allowHttp = false;
+    std::string caFile;
     long timeoutMs = HttpClient::kDefaultTimeoutMs;
     HttpClient::CompleteFn onComplete;
     HttpClient::FailureFn onFailure;
@@ -28,6 +29,7 @@ struct Request {
 
 struct Settings {
     bool allowInsecureLocalhost = false;
+    std::string caFile;
     long timeoutMs = HttpClient::kDefaultTimeoutMs;
 };
 
@@ -170,6 +172,7 @@ void Worker::perform(CURLM* multi, Request& r) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!r.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, r.caFile.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, r.timeoutMs);
     curl_easy_setopt(h, CURLOPT_POST, 1L);
@@ -275,6 +278,7 @@ void HttpClient::post(const std::string& url, const FormFields& fields, Complete
     }
     r.body = formEncode(fields);
     r.timeoutMs = settings().timeoutMs;
+    r.caFile = settings().caFile;
     r.onComplete = std::move(onComplete);
     r.onFailure = std::move(onFailure);
     worker().enqueue(std::move(r));
@@ -317,6 +321,10 @@ std::string HttpClient::formEncode(const FormFields& fields) {
 
 void HttpClient::setAllowInsecureLocalhost(bool allow) {
     settings().allowInsecureLocalhost = allow;
+}
+
+void HttpClient::setCaFile(std::string path) {
+    settings().caFile = std::move(path);
 }
 
 void HttpClient::setTimeoutMs(long ms) {

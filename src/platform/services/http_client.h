@@ -51,6 +51,9 @@ public:
 
     // Tests: let http:// reach 127.0.0.1 and localhost.
     static void setAllowInsecureLocalhost(bool allow);
+    // Tests: trust the certificate authorities in this PEM file in place of
+    // the system's (empty: the system's). Certificates are still checked.
+    static void setCaFile(std::string path);
     // The whole request's time limit, for requests posted from now on.
     static void setTimeoutMs(long ms);
 
