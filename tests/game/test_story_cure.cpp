@@ -4,6 +4,7 @@
 #include "haldrune/events/plot/PlotManager.h"
 #include "haldrune/events/plot/PlotOther.h"
 #include "haldrune/gui/EndMenu.h"
+#include "haldrune/mission/MissionPlotCureInvestigate.h"
 #include "haldrune/mission/MissionPlotCurePost.h"
 #include "haldrune/mission/MissionPlotWinCure.h"
 #include "test_story_fixture.h"
@@ -102,6 +103,44 @@ TEST_F(CureStoryTest, ThePostTrainsItsScientistAndCannotBeChanged) {
     const int raw = doctor->getSkillRaw(Quenlo::SKILL_SCIENCE);
     post->advance();
     EXPECT_EQ(doctor->getSkillRaw(Quenlo::SKILL_SCIENCE), raw + 1);
+}
+
+TEST_F(CureStoryTest, TheInvestigationIsOfferedOnceAndLosesTheLaboratory) {
+    ASSERT_TRUE(scientistJoined(6));
+    auto probe = std::make_shared<MissionPlotCureInvestigate>(lab);
+    EXPECT_FALSE(probe->canShow()) << "before the explosion";
+    setDay(10);
+    stampAll({PlotCure::BUILT_LAB, PlotCure::LOTSA_SCIENTISTS, PlotCure::ZOMBIE_TECHS, PlotCure::LAPTOP_YES,
+              PlotCure::CASINO_NO, PlotCure::STRANGE_NOISES, PlotCure::EXPLORE_AVAILABLE},
+             10);
+    EXPECT_TRUE(probe->canShow());
+    EXPECT_FALSE(std::make_shared<MissionPlotCureInvestigate>(core[0])->canShow()) << "not another square";
+
+    auto crew = living()[0];
+    probe->addQuenlo(crew);
+    fort().missions.push_back(probe);
+    probe->start();
+    probe->finish();
+    EXPECT_TRUE(has(PlotCure::EXPLORED_LAB));
+    EXPECT_FALSE(probe->canShow()) << "only once";
+    EXPECT_FALSE(lab->isFortified());
+    EXPECT_FALSE(lab->isPermasafe());
+    EXPECT_EQ(lab->numZombies(), 5);
+    EXPECT_EQ(PlotCure::lab(), nullptr);
+    ASSERT_TRUE(probe->result);
+    EXPECT_EQ(probe->result->getStatChange(Result::STAT_SQUARES), -1);
+    if (!probe->result->killedQuenlos.empty()) EXPECT_EQ(probe->result->title(), "Lab Investigated");
+
+    // Five days on, the notes are read at another laboratory; with none left
+    // the offer waits and nothing fails.
+    setDay(15);
+    EXPECT_FALSE(PlotManager::plotCure->doPlot());
+    EXPECT_FALSE(has(PlotCure::CURE_AVAILABLE));
+    core[2]->setType(MapSquareType::laboratory);
+    auto offer = PlotManager::plotCure->doPlot();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->title(), "Research Translated");
+    EXPECT_EQ(offer->square(), core[2]);
 }
 
 class LevelTenTest : public storyfixture::StoryTest {};

@@ -147,7 +147,7 @@ std::vector<PlotOther::Event> PlotOther::badEvents() const {
     };
 }
 
-ResultPtr PlotOther::doRandomEvents() {
+ResultPtr PlotOther::doRandomEvents() const {
     if (plotTooRecent(RANDOM_EVENT_GOOD, DAYS_BETWEEN_EVENTS)) return nullptr;
     if (plotTooRecent(RANDOM_EVENT_BAD, DAYS_BETWEEN_EVENTS)) return nullptr;
     const std::string kind = Utils::pickRandom(DifficultyManager::eventOptions).value_or("");

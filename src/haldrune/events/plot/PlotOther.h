@@ -38,7 +38,7 @@ public:
 
     // ---- the steps ----
     ResultPtr levelTen() const;
-    ResultPtr doRandomEvents();
+    ResultPtr doRandomEvents() const;
 
     // ---- the good events ----
     ResultPtr survivorArrives() const;
