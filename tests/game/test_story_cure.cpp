@@ -129,7 +129,9 @@ TEST_F(CureStoryTest, TheInvestigationIsOfferedOnceAndLosesTheLaboratory) {
     EXPECT_EQ(PlotCure::lab(), nullptr);
     ASSERT_TRUE(probe->result);
     EXPECT_EQ(probe->result->getStatChange(Result::STAT_SQUARES), -1);
-    if (!probe->result->killedQuenlos.empty()) EXPECT_EQ(probe->result->title(), "Lab Investigated");
+    if (!probe->result->killedQuenlos.empty()) {
+        EXPECT_EQ(probe->result->title(), "Lab Investigated");
+    }
 
     // Five days on, the notes are read at another laboratory; with none left
     // the offer waits and nothing fails.
