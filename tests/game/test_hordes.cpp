@@ -177,7 +177,11 @@ TEST_F(HordeTest, AHordeMarchingOntoAMissionCallsItOff) {
     };
     for (auto& c : cases) {
         build("Kind of Tough", 26);
-        PlotCure::hordeRequested = c.research;
+        if (c.research) {
+            // The scientist is in, his story in its points, his request made.
+            fort().addPlot(PlotCure::SCIENTIST_JOINS_YES);
+            fort().addPlot(PlotCure::HORDE_REQUESTED);
+        }
         auto a = survivor(), b = survivor();
         auto mission = startMission<MissionAwayScout>(street[c.from - 1], {a, b});
         street[c.from]->setHasZombieMob(true);

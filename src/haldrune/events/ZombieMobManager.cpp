@@ -68,7 +68,7 @@ ResultPtr cancelledReport(const MapSquarePtr& square, const MissionPtr& mission)
     auto report = std::make_shared<Result>(Result::TYPE_MISSION, "Mission Cancelled", square, std::nullopt,
                                            nullptr, mission->quenlosClone());
     const std::string& action = mission->actionText;
-    if (PlotCure::hordeRequested) {
+    if (PlotCure::hordeRequested()) {
         Context::fort->addPlot(PlotCure::HORDE_COLLECTED);
         report->setTitle("Horde Research");
         report->addText("As the horde moved through the [square], [we] collected data for " +
