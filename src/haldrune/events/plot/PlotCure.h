@@ -12,6 +12,8 @@ public:
     static inline const std::string WIN_CURE_RESEARCHED = "scientistWinCureResearched";
     static inline const std::string HORDE_COLLECTED = "scientistHordeCollected";
     static inline const std::string BUILT_LAB = "scientistBuiltLab";
+    static inline const std::string SCIENTIST_JOINS_NO = "scientistRejected";
+    static inline const std::string LAPTOP_YES = "merchantLaptopBought";
     static inline const std::string SCIENTIST_NAME = "Dr. Zavelnikov";
 
     std::string plotName() const override { return "Cure"; }

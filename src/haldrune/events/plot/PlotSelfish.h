@@ -13,6 +13,7 @@ public:
     static inline const std::string DISCOVERER_DIED = "selfishDiscovererDied";
     static inline const std::string BLACKMAIL = "selfishBlackmail";
     static inline const std::string BLACKMAILER_DEAD = "selfishBlackmailerDead";
+    static inline const std::string STEAL_RADIO_YES = "selfishStealRadioYes";
     static inline const std::string SELFISH_END = "selfishEnd";
     static inline const std::string WIN_SELFISH = "selfishWin";
 
