@@ -224,17 +224,19 @@ ResultPtr PlotGangs::help() {
     addPair(*r,
             "The Riffs rolled through with more ammo than sense and blew the hell out of the undead outside.",
             "The Riffs rolled through with more ammo than sense and blasted the undead outside.");
-    addTexts(*r,
-             {"The Riffs visited and killed " + killed + " zombies. " + killed +
-                  " fewer of them to worry about tonight.",
-              "Those Riffs have better weapons than the army ever had. The zombies around the fort never "
-              "stood a chance.",
-              "The Riffs spent the afternoon picking off zombies around our walls with rifles we can only "
-              "dream of.",
-              "Where the Riffs get all their ammunition is a mystery, but they spent plenty of it on the "
-              "zombies outside today.",
-              "The Riffs swung by, killed a pile of zombies near our walls and were gone before we could "
-              "thank them."});
+    // One pool: each candidate is added on its own.
+    r->addText("The Riffs visited and killed " + killed + " zombies. " + killed +
+               " fewer of them to worry about tonight.");
+    for (const char* text :
+         {"Those Riffs have better weapons than the army ever had. The zombies around the fort never stood a "
+          "chance.",
+          "The Riffs spent the afternoon picking off zombies around our walls with rifles we can only dream "
+          "of.",
+          "Where the Riffs get all their ammunition is a mystery, but they spent plenty of it on the zombies "
+          "outside today.",
+          "The Riffs swung by, killed a pile of zombies near our walls and were gone before we could thank "
+          "them."})
+        r->addText(text);
     return r;
 }
 
