@@ -4,13 +4,15 @@
 
 namespace haldrune {
 
-// A story mission; the story line fills it in.
+// Bringing home the gang member who radioed for help: on success she joins
+// the fort as the defector.
 class MissionPlotGangsRescue : public MissionAway {
 public:
     explicit MissionPlotGangsRescue(MapSquarePtr square);
-    bool canShow() const override { return false; }
+    bool canShow() const override;
 
 protected:
+    void subclassFinish() override;
     int baseDanger() const override { return 75; }
 };
 

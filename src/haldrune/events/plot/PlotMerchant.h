@@ -9,6 +9,8 @@ namespace haldrune {
 // The travelling trader.
 class PlotMerchant : public Plot {
 public:
+    static inline const std::string PROSTITUTION_YES = "merchantProstitutionYes";
+
     std::string plotName() const override { return "Merchant"; }
 };
 
