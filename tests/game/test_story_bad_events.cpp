@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "haldrune/events/plot/PlotManager.h"
 #include "haldrune/events/plot/PlotOther.h"
 #include "test_story_fixture.h"
 
@@ -18,6 +19,7 @@ protected:
         StoryTest::SetUp();
         startCity(SPRING_START);
     }
+    static const PlotOther& other() { return *PlotManager::plotOther; }
     int hurt() const {
         int n = 0;
         for (auto& q : Context::quenloManager->allQuenlos)
@@ -30,7 +32,7 @@ TEST_F(BadEvents, AttackWithoutThreatNeverHarms) {
     // No zombies stand next to the fort, so the danger is 0.
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         Utils::setCurrentRandomSeed(seed);
-        auto r = O::randomAttack();
+        auto r = other().randomAttack();
         ASSERT_TRUE(r);
         EXPECT_EQ(r->type, Result::TYPE_ATTACK);
         EXPECT_TRUE(r->title() == "Dogs Attack" || r->title() == "Madman Attacks");
@@ -44,7 +46,7 @@ TEST_F(BadEvents, IllnessWithAHospitalBeforeTheLateGameIsCured) {
     setDay(64);
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         Utils::setCurrentRandomSeed(seed);
-        auto r = O::illness();
+        auto r = other().illness();
         EXPECT_EQ(r->title(), "Illness Cured");
         EXPECT_EQ(r->square(), hospital);
     }
@@ -63,11 +65,13 @@ TEST_F(BadEvents, MoraleDemandsNeedTheLateGameAndMorale) {
         if (c.bar) square(3, 3, MapSquareType::bar, true);
         setDay(c.day);
         fort().setMorale(c.morale);
-        auto r = O::demandBar();
+        auto r = other().demandBar();
         EXPECT_EQ(r != nullptr, c.want);
-        if (r) EXPECT_EQ(fort().morale(), c.morale - 5);
+        if (r) {
+            EXPECT_EQ(fort().morale(), c.morale - 5);
+        }
         fort().setMorale(c.morale);
-        EXPECT_EQ(O::demandElectricity() != nullptr, c.morale >= 25 && c.day >= 65);
+        EXPECT_EQ(other().demandElectricity() != nullptr, c.morale >= 25 && c.day >= 65);
     }
 }
 
@@ -76,9 +80,9 @@ TEST_F(BadEvents, BlightNeedsTwoFarmsAndEnoughFood) {
     square(3, 4, MapSquareType::farm, true);
     setDay(40);
     fort().setNumFood(12);
-    EXPECT_EQ(O::farmBlight(), nullptr);
+    EXPECT_EQ(other().farmBlight(), nullptr);
     fort().setNumFood(100);
-    auto r = O::farmBlight();
+    auto r = other().farmBlight();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->squares.size(), 2u);
     if (r->title() == "Food Goes Bad" || r->title() == "Farm Blight") {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "haldrune/events/plot/Plot.h"
 
@@ -25,18 +23,16 @@ public:
     static inline const std::string RANDOM_EVENT_BAD = "randomEventBad";
     static inline const std::string SABOTAGE = "randomSabotage";
 
-    // The bad events: each tests its own conditions and gives its report,
-    // or none with nothing changed. The list the schedule shuffles.
-    static std::vector<std::function<ResultPtr()>> badEvents();
-    static ResultPtr randomAttack();
-    static ResultPtr illness();
-    static ResultPtr demandBar();
-    static ResultPtr demandElectricity();
-    static ResultPtr farmBlight();
-    static ResultPtr sabotage();
-
     // 5 once the fort has marked that skill's level-ten event, else 0.
     static int getSkillBonus(const std::string& skill);
+
+    // ---- the bad events (their bodies are in PlotOtherBad.cpp) ----
+    ResultPtr randomAttack() const;
+    ResultPtr illness() const;
+    ResultPtr demandBar() const;
+    ResultPtr demandElectricity() const;
+    ResultPtr farmBlight() const;
+    static ResultPtr sabotage();
 };
 
 }  // namespace haldrune

@@ -40,15 +40,7 @@ int morale() {
 
 }  // namespace
 
-std::vector<std::function<ResultPtr()>> PlotOther::badEvents() {
-    return {
-        [] { return randomAttack(); }, [] { return illness(); },   [] { return illness(); },
-        [] { return illness(); },      [] { return demandBar(); }, [] { return demandElectricity(); },
-        [] { return farmBlight(); },   [] { return sabotage(); },
-    };
-}
-
-ResultPtr PlotOther::randomAttack() {
+ResultPtr PlotOther::randomAttack() const {
     auto r = everybody(Result::TYPE_ATTACK, "Dogs Attack");
     const auto& victim = r->mentionedQuenlo();
     double danger = FortUtils::getCustomAttackDanger(ZombieAttackManager::surroundingThreat(),
@@ -117,7 +109,7 @@ ResultPtr PlotOther::randomAttack() {
     return r;
 }
 
-ResultPtr PlotOther::illness() {
+ResultPtr PlotOther::illness() const {
     auto r = everybody(Result::TYPE_EVENT, "Illness Strikes");
     const auto& victim = r->mentionedQuenlo();
     if (day() >= DayManager::LATEGAME_START_DAY && Utils::getRandChance(1, 2)) {
@@ -175,7 +167,7 @@ ResultPtr PlotOther::illness() {
     return r;
 }
 
-ResultPtr PlotOther::demandBar() {
+ResultPtr PlotOther::demandBar() const {
     if (morale() < 25 || day() < DayManager::LATEGAME_START_DAY) return nullptr;
     if (Context::fort && !Context::fort->squaresOfType(MapSquareType::bar).empty()) return nullptr;
     auto r = everybody(Result::TYPE_EVENT, "Bad Moonshine");
@@ -191,7 +183,7 @@ ResultPtr PlotOther::demandBar() {
     return r;
 }
 
-ResultPtr PlotOther::demandElectricity() {
+ResultPtr PlotOther::demandElectricity() const {
     if (morale() < 25 || hasTech("Electricity") || day() < DayManager::LATEGAME_START_DAY) return nullptr;
     auto r = everybody(Result::TYPE_EVENT, "No Electricity");
     r->addMorale(-5);
@@ -208,7 +200,7 @@ ResultPtr PlotOther::demandElectricity() {
     return r;
 }
 
-ResultPtr PlotOther::farmBlight() {
+ResultPtr PlotOther::farmBlight() const {
     if (Fort::isWinter || !Context::fort) return nullptr;
     auto farms = Context::fort->squaresWithProperty("farm");
     if (farms.size() < 2) return nullptr;
