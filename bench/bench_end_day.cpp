@@ -1,6 +1,9 @@
 // Cost of one END DAY on the huge city at day 100 of a recorded game,
-// headless, as a fraction of one frame at 30 frames per second. Each
-// iteration replays the game to day 100 untimed and times the one day.
+// headless, as a fraction of one frame at 30 frames per second. The game is
+// played by the test kit's strategy, so that at day 100 the fort still
+// stands with its missions, research, towers, hordes and night attacks
+// under way. Each iteration replays the game to day 100 untimed and times
+// the one day.
 
 #include <benchmark/benchmark.h>
 

@@ -264,11 +264,11 @@ const platform::ResetRegistrar registered("Utils", &Utils::reset);
 namespace {
 std::string replaceEvery(const std::string& text, const std::string& find, const std::string& repl) {
     if (find.empty()) return text;
+    size_t at = text.find(find);
+    if (at == std::string::npos) return text;
     std::string out;
     size_t pos = 0;
-    while (true) {
-        size_t at = text.find(find, pos);
-        if (at == std::string::npos) break;
+    for (; at != std::string::npos; at = text.find(find, pos)) {
         out.append(text, pos, at - pos);
         out += repl;
         pos = at + find.size();

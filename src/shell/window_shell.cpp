@@ -250,7 +250,8 @@ void WindowShell::handle(const SDL_Event& e, Runtime& rt) {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            if (dy != 0) stage.wheel(toStage(x, y), dy);
+            // One notch is three lines, the wheel delta the game's lists expect.
+            if (dy != 0) stage.wheel(toStage(x, y), dy * 3);
             break;
         }
         case SDL_KEYDOWN:

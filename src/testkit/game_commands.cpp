@@ -19,6 +19,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
@@ -28,11 +29,15 @@
 #include "haldrune/mission/Mission.h"
 #include "platform/services/text_util.h"
 #include "testkit/driver.h"
+#include "testkit/endscreens_commands.h"
 #include "testkit/front_commands.h"
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
+#include "testkit/quenlos_commands.h"
 #include "testkit/replay.h"
+#include "testkit/saves_commands.h"
 #include "testkit/story_commands.h"
+#include "testkit/strategy.h"
 
 namespace testkit {
 
@@ -248,6 +253,8 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
     // The game runs up to the main menu, as a player would meet it.
     if (!Context::gui) harness.startGame();
     if (Context::fort) Context::resetGame();
+    // The ending of the game left behind is not this game's.
+    EndMenu::reset();
     if (!stepUntil(harness, mainMenuShowing)) {
         out << "error: the main menu never showed\n";
         return false;
@@ -284,6 +291,10 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 
 void registerGameCommands(Driver& driver) {
     registerMissionCommands(driver);
+    registerEndscreensCommands(driver);
+    registerSavesCommands(driver);
+    registerQuenlosCommands(driver);
+    registerStrategyCommands(driver);
     registerStoryCommands(driver);
     driver.registerCommand(
         "difficulty-table", "difficulty-table DIFFICULTY MAPSIZE",

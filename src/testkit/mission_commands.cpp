@@ -15,12 +15,16 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/EndMenu.h"
+#include "haldrune/gui/Gui.h"
 #include "haldrune/gui/ResultsMenu.h"
+#include "haldrune/gui/main/NoticeMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/Mission.h"
+#include "haldrune/mission/MissionInstant.h"
 #include "haldrune/mission/MissionRegistry.h"
+#include "platform/display/text_field.h"
 #include "testkit/driver.h"
 #include "testkit/json.h"
 
@@ -45,10 +49,6 @@ bool gameInProgress(std::ostream& out) {
 bool toWhole(const std::string& s, int& v) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size();
-}
-
-std::string cellText(const MapSquare& sq) {
-    return std::to_string(sq.xIndex) + "," + std::to_string(sq.yIndex);
 }
 
 // A square named by a cell "X,Y" (either cell of a two-cell square) or by
@@ -209,6 +209,15 @@ MissionPtr planMission(const Driver::Args& a, std::ostream& out) {
             return nullptr;
         }
         if (!crewFits(*m, crew, out)) return nullptr;
+        // A tower action has no START: planning picks its one survivor, the
+        // first of the idle in the order it lists them.
+        if (crew.empty() && std::dynamic_pointer_cast<MissionInstant>(m)) {
+            auto idle = Context::quenloManager->idleQuenlos();
+            sortForSkill(idle,
+                         m->bestQuenloSkills.empty() ? Quenlo::SKILL_NONE : m->bestQuenloSkills.front());
+            for (auto& q : idle)
+                if (!q->dead() && static_cast<int>(crew.size()) < m->minQuenlosRequired) crew.push_back(q);
+        }
         m->replaceQuenlos(crew);
         Context::fort->missions.push_back(m);
         m->viewingInMissionMenu();
@@ -338,6 +347,22 @@ bool endDay(std::ostream& out) {
 
 }  // namespace
 
+std::string cellText(const MapSquare& sq) {
+    return std::to_string(sq.xIndex) + "," + std::to_string(sq.yIndex);
+}
+
+void sortForSkill(std::vector<QuenloPtr>& pool, const std::string& skill) {
+    auto worth = [&skill](const QuenloPtr& q) {
+        if (skill != Quenlo::SKILL_NONE) return q->getSkillValue(skill);
+        int total = 0;
+        for (auto& k : Quenlo::SKILLS)
+            total += q->getSkillValue(k);
+        return -total;
+    };
+    std::stable_sort(pool.begin(), pool.end(),
+                     [&worth](const QuenloPtr& a, const QuenloPtr& b) { return worth(a) > worth(b); });
+}
+
 std::string missionsJson() {
     std::vector<std::string> items;
     for (auto& m : Context::fort->missions) {
@@ -446,6 +471,39 @@ void registerMissionCommands(Driver& driver) {
                                out << "cancelled " << m->classname() << " on " << cellText(*sq) << "\n";
                                return true;
                            });
+    driver.registerCommand(
+        "tower-target", "tower-target TOWER TARGET",
+        [](const Driver::Args& a, const std::string&, std::ostream& out) {
+            if (!gameInProgress(out)) return false;
+            if (a.size() != 2) {
+                out << "error: tower-target takes the tower's square and the target square\n";
+                return false;
+            }
+            auto tower = findSquare(a[0], out);
+            if (!tower) return false;
+            auto action = std::dynamic_pointer_cast<MissionInstant>(tower->mission());
+            if (!action || !action->pending()) {
+                out << "error: no tower action waits for its target on " << a[0]
+                    << " (mission-plan opens one)\n";
+                return false;
+            }
+            auto target = findSquare(a[1], out);
+            if (!target) return false;
+            if (!action->tapTarget(target)) {
+                std::vector<std::string> marked;
+                for (auto& sq : action->possibleSquares)
+                    if (!sq->hiddenUnderFog()) marked.push_back(cellText(*sq));
+                out << "error: the square " << a[1] << " is not a target of " << action->classname() << " on "
+                    << a[0] << "; the targets are " << jsonList(marked) << "\n";
+                return false;
+            }
+            out << action->classname() << " from " << cellText(*tower) << " on " << cellText(*target) << ":";
+            if (Context::gui && Context::gui->noticeMenu && Context::gui->noticeMenu->showing())
+                for (auto& field : Utils::findTextFields(Context::gui->noticeMenu))
+                    if (field->name() == "details") out << " " << jsonText(field->text());
+            out << "\n";
+            return true;
+        });
     driver.registerCommand("end-day", "end-day",
                            [](const Driver::Args&, const std::string&, std::ostream& out) {
                                if (!gameInProgress(out)) return false;

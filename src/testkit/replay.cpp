@@ -19,6 +19,7 @@
 #include "platform/services/random.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
+#include "testkit/strategy.h"
 
 namespace testkit {
 
@@ -81,12 +82,19 @@ std::string trimmed(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 // The command of a line, looking through "try".
 std::string commandOf(const std::string& line) {
-    std::istringstream words(trimmed(line));
-    std::string first, second;
-    words >> first >> second;
-    return first == "try" ? second : first;
+    auto words = wordsOf(line);
+    if (words.empty()) return "";
+    return words[0] == "try" && words.size() > 1 ? words[1] : words[0];
 }
 
 }  // namespace
@@ -228,10 +236,29 @@ ReplayRun playReplay(Driver& driver, const std::string& scriptPath, int stopAfte
         return run;
     }
     int number = 0, days = 0;
+    auto stop = [&] { return stopAfterDays >= 0 && days >= stopAfterDays; };
     for (std::string line; std::getline(in, line);) {
         ++number;
-        if (stopAfterDays >= 0 && days >= stopAfterDays) break;
+        if (stop()) break;
         std::ostringstream answer;
+        if (commandOf(line) == "play") {
+            // The strategy's days are days of the script, each with its digest.
+            auto words = wordsOf(line);
+            bool tried = words.front() == "try";
+            words.erase(words.begin(), words.begin() + (tried ? 2 : 1));
+            auto request = parsePlay(words, answer);
+            bool ok = request && play(driver, *request, answer, [&] {
+                          ++days;
+                          run.digests.push_back(digestLine(gameDigest()));
+                          return !stop();
+                      });
+            if (!ok && !tried) {
+                run.error =
+                    scriptPath + ":" + std::to_string(number) + ": " + trimmed(line) + "\n" + answer.str();
+                return run;
+            }
+            continue;
+        }
         if (!driver.runLine(line, answer)) {
             run.error =
                 scriptPath + ":" + std::to_string(number) + ": " + trimmed(line) + "\n" + answer.str();

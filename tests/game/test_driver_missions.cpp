@@ -11,6 +11,7 @@
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/map/MapSquare.h"
 #include "platform/services/device.h"
+#include "test_driver_fixture.h"
 #include "testkit/driver.h"
 #include "testkit/replay.h"
 
@@ -18,22 +19,9 @@ namespace {
 
 using namespace haldrune;
 
-class DriverMissions : public ::testing::Test {
+class DriverMissions : public driverfixture::DriverTest {
 protected:
-    testkit::Harness harness;
-    testkit::Driver driver{harness};
-
     void SetUp() override { ASSERT_TRUE(run("newgame seed=8 size=small").ok); }
-
-    struct Answer {
-        bool ok;
-        std::string text;
-    };
-    Answer run(const std::string& line) {
-        std::ostringstream out;
-        bool ok = driver.runLine(line, out);
-        return {ok, out.str()};
-    }
 };
 
 TEST_F(DriverMissions, UnknownNamesFailClearlyAndChangeNothing) {
@@ -51,6 +39,11 @@ TEST_F(DriverMissions, UnknownNamesFailClearlyAndChangeNothing) {
         {"mission-start 5,6", "error: no mission is planned on 5,6"},
         {"mission-cancel 5,6", "error: no mission on 5,6"},
         {"answer yes", "error: no question waits"},
+        {"tower-target 5,5 5,6", "error: no tower action waits for its target on 5,5"},
+        {"play", "error: play takes a number of days or end"},
+        {"play 0", "error: play takes a number of days or end"},
+        {"play 3 seed=x", "error: play takes a number of days or end"},
+        {"play 3 fast", "error: play takes a number of days or end"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);

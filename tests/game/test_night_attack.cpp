@@ -236,18 +236,27 @@ TEST_F(NightAttackTest, TheKillChanceIsCappedAndCutToAWholePercent) {
 }
 
 TEST_F(NightAttackTest, AnAttackWithNobodyNextToTheFortKillsNothing) {
-    // A horde alone, and no defenders: nothing to divide by.
-    build(26, 0);
-    square(3, 3, MapSquareType::park)->setHasZombieMob(true);
-    Player::setShowAttack(false);
-    Config::NOBODY_DIES = true;
-    clearLog();
-    ZombieAttackManager::zombiesAttack();
-    EXPECT_FALSE(ZombieMobManager::zombieMobSquare());
-    auto report = attackReport();
-    ASSERT_TRUE(report);
-    EXPECT_EQ(report->getStatChange(Result::STAT_KILLED_ZOMBIES), 0);
-    EXPECT_FALSE(logHas("NaN"));
+    // No ordinary zombie next to the fort and no defenders: nothing to
+    // divide by.
+    struct Case {
+        const char* name;
+        int day;
+        bool horde;
+    } cases[] = {{"the first attack on day 4", 4, false}, {"a horde alone", 26, true}};
+    for (auto& c : cases) {
+        build(c.day, 0);
+        if (c.horde) square(3, 3, MapSquareType::park)->setHasZombieMob(true);
+        Player::setShowAttack(false);
+        Config::NOBODY_DIES = true;
+        clearLog();
+        ZombieAttackManager::zombiesAttack();
+        EXPECT_FALSE(ZombieMobManager::zombieMobSquare()) << c.name;
+        auto report = attackReport();
+        ASSERT_TRUE(report) << c.name;
+        EXPECT_EQ(report->getStatChange(Result::STAT_KILLED_ZOMBIES), 0) << c.name;
+        EXPECT_EQ(front->numZombies(), 0) << c.name;
+        EXPECT_FALSE(logHas("NaN")) << c.name;
+    }
 }
 
 }  // namespace

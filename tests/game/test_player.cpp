@@ -318,6 +318,7 @@ TEST_F(PlayerTest, BadStoresLoadTheDefaults) {
          zlibOf("<data><music>0</music><username>" + std::string(5000, 'x') + "</username></data>"),
          "Player data holds an oversized element <username>"},
     };
+    int keptCount = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
@@ -326,10 +327,10 @@ TEST_F(PlayerTest, BadStoresLoadTheDefaults) {
         expectDefaults();
         EXPECT_TRUE(logHas(c.logged)) << Config::debugTextString;
         EXPECT_TRUE(logHas("No player data loaded, using defaults"));
-        // Reading changed nothing; the bytes are also kept aside.
-        EXPECT_EQ(fileBytes(), c.bytes);
-        EXPECT_EQ(fileBytes(SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX),
-                  c.bytes);
+        // The bytes are kept aside, whole, under a name of their own.
+        const std::string kept = SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX +
+                                 std::to_string(++keptCount);
+        EXPECT_EQ(fileBytes(kept), c.bytes);
         // The log never holds the raw bytes.
         EXPECT_LT(Config::debugTextString.size(), 2000u);
         // The next save writes a fresh, readable profile.
@@ -338,8 +339,7 @@ TEST_F(PlayerTest, BadStoresLoadTheDefaults) {
         SaveManager::loadPlayer();
         EXPECT_EQ(Player::getStat(Player::STAT_LAST_SEASON), "spring");
         EXPECT_FALSE(Player::firstPlay());
-        EXPECT_EQ(fileBytes(SaveManagerCookies::PLAYER_COOKIE + SaveManagerCookies::UNREADABLE_SUFFIX),
-                  c.bytes);
+        EXPECT_EQ(fileBytes(kept), c.bytes);
     }
 }
 
@@ -454,6 +454,41 @@ TEST(PlayerRestart, TheProgramReadsBackWhatItWrote) {
         EXPECT_TRUE(Player::statEquals(Player::STAT_PROPER_SHUTDOWN, 1));
     }
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, AProfileThatLoadsCanAlwaysBeSavedAgain) {
+    // Raw control characters in every text: loaded, they used to be written
+    // back as references five times their size, over the cap.
+    std::string body = "<data><music>0</music>";
+    const std::string noise(4000, '\x01');
+    for (const auto& stat : Player::STATS)
+        body += "<stat_" + stat + ">" + noise + "</stat_" + stat + ">";
+    body += "<username>" + noise + "</username></data>";
+    writeStore(zlibOf(body));
+    SaveManager::loadPlayer();
+    EXPECT_FALSE(Player::firstPlay());
+    EXPECT_EQ(Player::username(), std::string(4000, '?'));
+    Player::setMusic(true);
+    restart();
+    SaveManager::loadPlayer();
+    EXPECT_TRUE(Player::music()) << "the change was saved";
+    EXPECT_EQ(Player::getStat(Player::STATS.front()), std::string(4000, '?'));
+}
+
+TEST_F(PlayerTest, AProfileThatCannotBeReadIsLeftAloneForTheRun) {
+    fs::create_directories(storeFile() / "inside");
+    restart();
+    SaveManager::loadPlayer();
+    expectDefaults();
+    EXPECT_TRUE(logHas("could not be read and is left as it is")) << Config::debugTextString;
+    Player::setMusic(false);
+    SaveManager::autosave();
+    EXPECT_TRUE(fs::is_directory(storeFile() / "inside"));
+    EXPECT_EQ(SaveManagerCookies::saveErrors(), 0) << "no storage notice for it";
 }
 
 }  // namespace

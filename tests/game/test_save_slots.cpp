@@ -164,7 +164,7 @@ TEST_F(SaveSlotsTest, AnUnreadableSlotIsKeptAsideBeforeItIsWrittenOver) {
     EXPECT_FALSE(SMC::hasFort(1));
     ASSERT_TRUE(SMC::saveFort(gameDocument("Fresh", 1), 1));
     EXPECT_EQ(cityOf(SMC::loadFort(1)), "Fresh");
-    EXPECT_EQ(readFile("Haldrune2_Fort_1-unreadable"), "\x78\x9c not really");
+    EXPECT_EQ(readFile("Haldrune2_Fort_1-unreadable-1"), "\x78\x9c not really");
 }
 
 TEST_F(SaveSlotsTest, OnlyTheFirstTwoFailuresOfARunAreReported) {

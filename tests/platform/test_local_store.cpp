@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include "platform/services/zlib_util.h"
 #include "test_bytes.h"
 
 #include <csignal>
@@ -105,7 +106,7 @@ TEST_F(LocalStoreTest, OversizedOrUnreadableStoresAreCorrupt) {
     }
     EXPECT_EQ(LocalStore::read("AtLimit").status, StoreStatus::Ok);
     EXPECT_EQ(LocalStore::read("OverLimit").status, StoreStatus::Corrupt);
-    EXPECT_EQ(LocalStore::read("Folder").status, StoreStatus::Corrupt);
+    EXPECT_EQ(LocalStore::read("Folder").status, StoreStatus::Unreadable);
     EXPECT_FALSE(LocalStore::read("Folder").error.empty());
 
     EXPECT_TRUE(LocalStore::write("Slot", bytesOf("old")));
@@ -287,6 +288,70 @@ TEST(LocalStoreDescribe, EscapesAndShortensBytes) {
     EXPECT_EQ(LocalStore::describeBytes(mixed), "7 bytes \"a\\x22\\x5c\\x0a\\x00\\xffz\"");
     Bytes longer = bytesOf("0123456789abcdefSECRET");
     EXPECT_EQ(LocalStore::describeBytes(longer), "22 bytes \"0123456789abcdef...\"");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(LocalStoreTest, AStoreThatCannotBeReadIsNeverWrittenOverInTheRun) {
+    // Not a file: as root, permissions would not stop the read.
+    fs::create_directories(dir_ / "Haldrune2_Player" / "inside");
+    EXPECT_EQ(LocalStore::read("Haldrune2_Player").status, StoreStatus::Unreadable);
+    EXPECT_TRUE(LocalStore::isProtected("Haldrune2_Player"));
+    std::string error;
+    EXPECT_FALSE(LocalStore::write("Haldrune2_Player", bytesOf("fresh"), &error));
+    EXPECT_NE(error.find("left as it was"), std::string::npos) << error;
+    EXPECT_FALSE(LocalStore::remove("Haldrune2_Player"));
+    EXPECT_FALSE(LocalStore::keepAside("Haldrune2_Player"));
+    EXPECT_TRUE(fs::exists(dir_ / "Haldrune2_Player" / "inside"));
+    // Other stores go on as usual.
+    EXPECT_TRUE(LocalStore::write("Haldrune2_Fort_1", bytesOf("game")));
+}
+
+TEST_F(LocalStoreTest, KeepingAsideKeepsTheNewestFewEachUnderItsOwnName) {
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(LocalStore::write("Slot", bytesOf("bad " + std::to_string(i))));
+        std::string kept;
+        ASSERT_TRUE(LocalStore::keepAside("Slot", &kept));
+        EXPECT_EQ(kept, "Slot-unreadable-" + std::to_string(i));
+        EXPECT_FALSE(LocalStore::exists("Slot"));
+    }
+    EXPECT_EQ(allFiles(), (std::vector<std::string>{"data", "data/Slot-unreadable-3",
+                                                    "data/Slot-unreadable-4", "data/Slot-unreadable-5"}));
+    expectHolds("Slot-unreadable-5", bytesOf("bad 5"));
+    // Over the size cap: renamed, never read.
+    int fd = ::open((dir_ / "Big").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(LocalStore::kMaxStoreBytes + 1)), 0);
+    ::close(fd);
+    EXPECT_EQ(LocalStore::read("Big").status, StoreStatus::Corrupt);
+    EXPECT_TRUE(LocalStore::keepAside("Big"));
+    EXPECT_EQ(fs::file_size(dir_ / "Big-unreadable-1"), LocalStore::kMaxStoreBytes + 1);
+}
+
+TEST_F(LocalStoreTest, ALeftoverOfAKilledWriteIsRemovedAtTheNextStart) {
+    ASSERT_TRUE(LocalStore::write("Slot", bytesOf("old")));
+    std::ofstream(dir_ / "Slot.tmp") << "half a write";
+    std::ofstream(dir_ / "notes.txt") << "not ours";
+    // The next run: the first use of the folder cleans it.
+    LocalStore::reset();
+    LocalStore::setDataDirectory(dir_);
+    expectHolds("Slot", bytesOf("old"));
+    EXPECT_EQ(allFiles(), (std::vector<std::string>{"data", "data/Slot", "data/notes.txt"}));
+}
+
+TEST_F(LocalStoreTest, TextsThatXmlCannotHoldReadBackAsQuestionMarks) {
+    const std::string xml = "<data><username a=\"x&#1;\">A&#2;B&#x1f;C\tD</username></data>";
+    auto packed = zlibCompress({reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
+    ASSERT_TRUE(LocalStore::write("Haldrune2_Player", packed));
+    StoreDocument r = LocalStore::readCompressedXml("Haldrune2_Player", 1 << 20);
+    ASSERT_EQ(r.status, StoreStatus::Ok) << r.error;
+    auto name = r.doc.document_element().child("username");
+    EXPECT_STREQ(name.text().get(), "A?B?C\tD");
+    EXPECT_STREQ(name.attribute("a").value(), "x?");
 }
 
 }  // namespace

@@ -133,9 +133,9 @@ void ZombieManager::moveRegularZombies() {
         int left = static_cast<int>(processing.size());
         int share = left == 0 ? 0 : (quota - moved + left - 1) / left;
         share = std::clamp(share, 0, cap - std::min(destination->numZombies(), cap));
-        // Zombies walk, they do not multiply: a square gives at most what it holds.
-        share = std::min(share, square->numZombies());
         if (share == 0) continue;
+        // The share is not limited by what the square holds: a square with
+        // fewer is emptied, and the way in still gains the whole share.
         square->setNumZombies(square->numZombies() - share);
         destination->setNumZombies(destination->numZombies() + share);
         moved += share;

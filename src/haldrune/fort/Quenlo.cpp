@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
@@ -12,6 +14,7 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/ResultsMenu.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/Mission.h"
@@ -232,7 +235,8 @@ const std::vector<std::string> Quenlo::HAIR_COLLISIONS_FEMALE = {
 Quenlo::Quenlo(const std::optional<std::string>& name, bool isMale, int numMissions, int quenloId,
                const std::optional<std::string>& howDied, bool dead, const std::string& face,
                const std::string& hair, const std::string& accessory, const std::string& outfit,
-               const std::optional<std::string>& npcValue) {
+               const std::optional<std::string>& npcValue)
+    : listItem(std::make_shared<QuenlosListItem>(this)) {
     setQuenloName(name.value_or(""));
     this->isMale = isMale;
     this->numMissions = numMissions;
@@ -250,6 +254,11 @@ Quenlo::Quenlo(const std::optional<std::string>& name, bool isMale, int numMissi
     this->accessory = accessory;
     this->outfit = outfit;
     this->npcValue = npcValue;
+}
+
+Quenlo::~Quenlo() {
+    // The row may still sit in a list: it must not outlive its survivor there.
+    listItem->ownerGone();
 }
 
 // ---- names ------------------------------------------------------------------------------------
@@ -306,6 +315,7 @@ void Quenlo::setQuenloName(const std::string& name) {
         Utils::log("Failed to parse any quenlo name from ", name);
         firstName = "Survivor";
     }
+    listItem->update();
 }
 
 std::string Quenlo::casualName() const {
@@ -352,17 +362,21 @@ double Quenlo::getDiminishingPower(double value) {
 
 void Quenlo::adjustSkill(const std::string& skill, int delta) {
     if (delta == 0) return;
-    rawSkills_[skill] += delta;
+    // Raw skills have no upper bound, but a sum past the int range would wrap.
+    int64_t sum = int64_t{getSkillRaw(skill)} + delta;
+    rawSkills_[skill] = static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     recalculateSkills();
+    listItem->update();
 }
 
 void Quenlo::recalculateSkills() {
     highestSkill_ = SKILL_NONE;
     int best = 0;
     for (auto& skill : SKILLS) {
-        int value = getSkillRaw(skill) + PlotOther::getSkillBonus(skill);
-        if (equipment_) value += equipment_->type->getBonus(skill);
-        value = std::clamp(value, 0, 100);
+        int64_t sum = int64_t{getSkillRaw(skill)} + PlotOther::getSkillBonus(skill);
+        if (equipment_) sum += equipment_->type->getBonus(skill);
+        int value = static_cast<int>(std::clamp<int64_t>(sum, 0, 100));
         skills_[skill] = value;
         if (value > best) {
             highestSkill_ = skill;
@@ -415,7 +429,7 @@ MissionPtr Quenlo::mission() const {
     MissionPtr found;
     for (auto& m : Context::fort->missions) {
         bool inCrew = false;
-        for (auto& q : m->quenlosClone())
+        for (auto& q : m->crew())
             if (q.get() == this) inCrew = true;
         if (!inCrew) continue;
         if (!found || (found->finished && !m->finished)) {
@@ -449,12 +463,14 @@ bool Quenlo::hasDog() const {
 
 void Quenlo::setDead(bool dead) {
     dead_ = dead;
+    listItem->update();
 }
 
 void Quenlo::setEquipment(const EquipmentPtr& item) {
     if (item == equipment_) return;
     equipment_ = item;
     recalculateSkills();
+    listItem->update();
 }
 
 // ---- chances --------------------------------------------------------------------------------------

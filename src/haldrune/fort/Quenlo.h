@@ -11,6 +11,7 @@ namespace haldrune {
 class Equipment;
 class Mission;
 class Result;
+class QuenlosListItem;
 using EquipmentPtr = std::shared_ptr<Equipment>;
 using MissionPtr = std::shared_ptr<Mission>;
 
@@ -58,6 +59,13 @@ public:
            const std::optional<std::string>& howDied, bool dead, const std::string& face,
            const std::string& hair, const std::string& accessory, const std::string& outfit,
            const std::optional<std::string>& npcValue);
+    ~Quenlo();
+    Quenlo(const Quenlo&) = delete;
+    Quenlo& operator=(const Quenlo&) = delete;
+
+    // His row in the survivor lists, made first; redrawn after every change
+    // that it shows.
+    std::shared_ptr<QuenlosListItem> listItem;
 
     std::optional<std::string> firstName;
     std::optional<std::string> nickName;

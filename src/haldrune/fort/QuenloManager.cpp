@@ -15,6 +15,7 @@
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/GameCenterManager.h"
 #include "haldrune/game/TextManager.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/MissionPostGuard.h"
@@ -46,6 +47,7 @@ void QuenloManager::addQuenlo(const QuenloPtr& quenlo) {
     if (!quenlo) return;
     if (!Utils::vectorContains(allQuenlos, quenlo)) allQuenlos.push_back(quenlo);
     if (!quenlo->dead() && !Utils::vectorContains(livingQuenlos, quenlo)) livingQuenlos.push_back(quenlo);
+    quenlo->listItem->update();
 }
 
 void QuenloManager::killQuenlo(const QuenloPtr& quenlo, std::string cause, bool force) {
@@ -151,8 +153,10 @@ QuenloPtr QuenloManager::createAndAddQuenlo(const std::optional<std::string>& sk
     const auto& faces = isMale ? Quenlo::FACES_MALE : Quenlo::FACES_FEMALE;
     const auto& hairs = isMale ? Quenlo::HAIR_MALE : Quenlo::HAIR_FEMALE;
     // Looks nobody on the roster has yet; the whole table once it is used up.
+    // Without a game in progress (the new-game screen's leader) the roster
+    // left by the game before is not this game's.
     std::vector<std::string> freeFaces = faces, freeHair = hairs;
-    if (Context::quenloManager) {
+    if (Context::fort && Context::quenloManager) {
         for (auto& q : Context::quenloManager->allQuenlos) {
             Utils::removeFromVector(q->face, freeFaces, true);
             Utils::removeFromVector(q->hair, freeHair, true);

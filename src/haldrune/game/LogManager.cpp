@@ -38,7 +38,9 @@ namespace {
 void postWithHttp(const std::string& url, const platform::FormFields& fields) {
     platform::HttpClient::post(
         url, fields,
-        [](int, const std::string& body) { Utils::log("Got result from Error logger:\n" + body); },
+        [](int, const std::string& body) {
+            Utils::log("Got result from Error logger:\n" + LogManager::loggableAnswer(body));
+        },
         [](const std::string& reason) { Utils::logError("Couldn't send the error report: " + reason); });
 }
 
@@ -175,6 +177,25 @@ void LogManager::sendErrorReport(const std::optional<std::string>& email,
 
     Utils::log("Sending error to " + url);
     state().poster(url, std::move(fields));
+}
+
+std::string LogManager::loggableAnswer(const std::string& body) {
+    // The answer comes from outside: cut it short and escape control
+    // characters, so it can neither flood the log nor forge its lines.
+    std::string out;
+    size_t kept = 0;
+    for (unsigned char c : body) {
+        if (kept++ == MAX_ANSWER_LOGGED) break;
+        if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 void LogManager::setReportPoster(ReportPoster poster) {

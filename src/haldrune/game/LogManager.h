@@ -61,6 +61,10 @@ public:
     // What posts a report; the HTTP client unless a test puts another in its place.
     using ReportPoster = std::function<void(const std::string& url, platform::FormFields fields)>;
     static void setReportPoster(ReportPoster poster);
+    // The error logger's answer as the log keeps it: its first
+    // MAX_ANSWER_LOGGED characters, control characters as \xNN.
+    static constexpr size_t MAX_ANSWER_LOGGED = 500;
+    static std::string loggableAnswer(const std::string& body);
 
     // Off, no failures, the inert client, the identifiers of the build (tests).
     static void reset();

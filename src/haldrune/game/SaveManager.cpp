@@ -6,8 +6,14 @@
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
+#include "haldrune/game/Context.h"
 #include "haldrune/game/GameCenterManager.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/game/SavedGame.h"
+#include "haldrune/gui/EndMenu.h"
+#include "haldrune/gui/Gui.h"
+#include "haldrune/gui/main/GuiMain.h"
+#include "haldrune/gui/main/NoticeMenu.h"
 
 namespace haldrune {
 
@@ -138,6 +144,34 @@ void SaveManager::autosave() {
     } catch (const std::exception& e) {
         Utils::logError("Failed to autosave player: ", e);
     }
+    if (!Context::fort) return;
+    if (EndMenu::showingEnd) {
+        Utils::log("Not autosaving while showing the end menu.");
+        return;
+    }
+    if (GuiMain::showing) {
+        Utils::log("Not autosaving while showing the main menu.");
+        return;
+    }
+    try {
+        saveFort(0);
+    } catch (const std::exception& e) {
+        Utils::logError("Couldn't save fort: ", e);
+    }
+}
+
+bool SaveManager::saveFort(int slot) {
+    bool saved = false;
+    try {
+        XmlDocPtr doc = SavedGame::write(slot);
+        saved = doc && SaveManagerCookies::saveFort(*doc, slot);
+    } catch (const std::exception& e) {
+        Utils::logError("Couldn't save fort: ", e);
+    }
+    // Autosaves stay silent; a player who asked for a save is told.
+    if (!saved && slot > 0 && Context::gui && Context::gui->noticeMenu)
+        Context::gui->noticeMenu->showNotice(SAVE_FAILED_NOTICE);
+    return saved;
 }
 
 bool SaveManager::hasAutosave() {
@@ -148,9 +182,24 @@ std::vector<XmlDocPtr> SaveManager::loadFortList() {
     return SaveManagerCookies::loadFortList();
 }
 
-void SaveManager::loadFort(int slot) {
-    // Building the game from its document comes with the saved-game document.
-    SaveManagerCookies::loadFort(slot);
+bool SaveManager::loadFort(int slot, const XmlDocPtr& given) {
+    // An unreadable slot has told the player and goes back to the menu.
+    XmlDocPtr doc = given ? given : SaveManagerCookies::loadFort(slot);
+    if (!doc) {
+        Utils::logError("No fort xml to load for save slot " + std::to_string(slot));
+        return false;
+    }
+    bool loaded = false;
+    try {
+        loaded = SavedGame::load(*doc, slot);
+    } catch (const std::exception& e) {
+        Utils::logError("Failed to load fort: ", e);
+    }
+    if (loaded) return true;
+    // Never a half-built game: drop it, tell the player, show the menu.
+    Context::resetGame();
+    if (Context::gui && Context::gui->noticeMenu) Context::gui->noticeMenu->showNotice(LOAD_FAILED_NOTICE);
+    return false;
 }
 
 void SaveManager::reset() {

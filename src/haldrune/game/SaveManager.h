@@ -14,6 +14,8 @@ class SaveManager {
 public:
     // Element texts longer than this make a stored profile unreadable.
     static constexpr size_t MAX_PROFILE_TEXT = 4096;
+    static inline const std::string SAVE_FAILED_NOTICE = "Couldn't save the game.";
+    static inline const std::string LOAD_FAILED_NOTICE = "Your save game is corrupt... sorry!";
 
     // Fills Player from the stored profile, or keeps the first-run defaults
     // when there is none or it cannot be read, then ends its loading.
@@ -21,10 +23,18 @@ public:
     static void savePlayer();
     // Saves the profile once it has been loaded; before that, nothing.
     static void autosavePlayer();
+    // The profile, then the game into slot 0, unless saving is off, no game
+    // is in progress, an ending shows or the out-of-game screens exist.
     static void autosave();
     static bool hasAutosave();
     static std::vector<XmlDocPtr> loadFortList();
-    static void loadFort(int slot);
+    // Writes the game in progress into a slot (0 the autosave, 1 to 3 the
+    // manual saves). A manual save that fails tells the player so.
+    static bool saveFort(int slot);
+    // Builds the game from the document, or from the slot's when none is
+    // given (slot -1: a document from no store). A document that holds no
+    // game leaves no game: the player is told and sent to the main menu.
+    static bool loadFort(int slot, const XmlDocPtr& doc = nullptr);
 
     // The profile document of the current Player.
     static pugi::xml_document playerDocument();

@@ -28,17 +28,6 @@ NoticeMenu* noticeMenu() {
     return Context::gui && Context::gui->noticeMenu ? Context::gui->noticeMenu.get() : nullptr;
 }
 
-// XML 1.0 allows no control characters but tab, line feed and carriage
-// return, and the log can hold any byte.
-std::string xmlSafe(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
-    }
-    return out;
-}
-
 }  // namespace
 
 struct SaveManagerCookies::Read {
@@ -49,11 +38,24 @@ struct SaveManagerCookies::Read {
 SaveManagerCookies::Read SaveManagerCookies::readDocument(const std::string& store) {
     platform::StoreDocument r = LocalStore::readCompressedXml(store, maxInflated(store));
     if (r.status == StoreStatus::Ok) {
+        // Whatever loads must fit when written back: a profile or log that
+        // would not could never change again.
+        if (store == PLAYER_COOKIE || store == LOG_COOKIE) {
+            const size_t size = platform::serializeXml(r.doc, "").size();
+            if (size > maxInflated(store)) {
+                Utils::logError(
+                    "problem while uncompressing and reading cookie xml. ",
+                    store + ": written back it would be " + std::to_string(size) + " bytes, above the limit");
+                return {StoreStatus::Corrupt, nullptr};
+            }
+        }
         return {StoreStatus::Ok, std::make_shared<pugi::xml_document>(std::move(r.doc))};
     }
     // The reason names the store and describes its bytes without copying them.
     if (r.status == StoreStatus::Corrupt)
         Utils::logError("problem while uncompressing and reading cookie xml. ", r.error);
+    if (r.status == StoreStatus::Unreadable)
+        Utils::logError("The store could not be read and is left as it is for this run: ", r.error);
     return {r.status, nullptr};
 }
 
@@ -62,6 +64,8 @@ XmlDocPtr SaveManagerCookies::loadXml(const std::string& store) {
 }
 
 bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_document& doc) {
+    // Logged when it was found; the player plays on without it.
+    if (LocalStore::isProtected(store)) return false;
     try {
         const std::string text = platform::serializeXml(doc, "");
         // A document too large to be read back must not replace a good one.
@@ -95,11 +99,9 @@ int SaveManagerCookies::saveErrors() {
 }
 
 void SaveManagerCookies::keepUnreadable(const std::string& store) {
-    platform::StoreRead raw = LocalStore::read(store);
-    if (raw.status != StoreStatus::Ok) return;
-    const std::string aside = store + UNREADABLE_SUFFIX;
-    std::string error;
-    if (LocalStore::write(aside, raw.bytes, &error))
+    if (!LocalStore::exists(store) || LocalStore::isProtected(store)) return;
+    std::string aside, error;
+    if (LocalStore::keepAside(store, &aside, &error))
         Utils::log("Kept the unreadable store " + store + " as " + aside);
     else
         Utils::logError("Couldn't keep the unreadable store " + store + ": " + error);
@@ -118,7 +120,7 @@ bool SaveManagerCookies::validSlot(int slot) {
 XmlDocPtr SaveManagerCookies::loadPlayer() {
     Read r = readDocument(PLAYER_COOKIE);
     if (r.doc) return r.doc;
-    if (r.status == StoreStatus::Corrupt) {
+    if (r.status == StoreStatus::Corrupt || r.status == StoreStatus::Unreadable) {
         Utils::logError("playerCookie data could not be loaded in loadPlayer");
         keepUnreadable(PLAYER_COOKIE);
     }
@@ -196,7 +198,8 @@ std::string SaveManagerCookies::loadLog() {
 
 void SaveManagerCookies::saveLog(const std::string& text) {
     pugi::xml_document doc;
-    doc.append_child("savelog").append_child("data").text().set(xmlSafe(text).c_str());
+    doc.append_child("savelog").append_child("data").text().set(
+        platform::xmlSafeText(text).c_str());  // the log can hold any byte
     saveXml(LOG_COOKIE, doc);
 }
 

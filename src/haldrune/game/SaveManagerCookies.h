@@ -25,8 +25,9 @@ public:
     static inline const std::string STORAGE_ERROR_NOTICE =
         "Error while loading/saving game. Try deleting apps to free up disk space.";
     static inline const std::string CORRUPT_SAVE_NOTICE = "Error - your savegame is corrupt. Sorry. :(";
-    // Where an unreadable store's bytes are kept before it is written over.
-    static inline const std::string UNREADABLE_SUFFIX = "-unreadable";
+    // Where an unreadable store is kept before it is written over: this and
+    // a number, the newest few (platform::LocalStore::keepAside).
+    static inline const std::string UNREADABLE_SUFFIX = "-unreadable-";
 
     // Caps on a document's size once inflated; larger ones are unreadable,
     // and are never written.
@@ -54,8 +55,9 @@ public:
     // False after a failure, which is counted and reported.
     static bool saveXml(const std::string& store, const pugi::xml_document& doc);
     static std::string fortCookieName(int slot);
-    // Copies an unreadable store's bytes aside, so that writing a fresh
-    // document over it never loses what might still be recovered.
+    // Moves an unreadable store aside, so that writing a fresh document
+    // over it never loses what might still be recovered. A store that could
+    // not be read at all stays where it is.
     static void keepUnreadable(const std::string& store);
     // Counts a storage failure; the first two of a run are logged and shown.
     static void cookieSaveError(const std::optional<std::string>& message);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <string_view>
 
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Fort.h"
@@ -69,9 +71,17 @@ const ThirdPerson THIRD[] = {
     {"[theirs]", "theirs", "his", "hers"},     {"[they are]", "they are", "he is", "she is"},
 };
 
-// Every occurrence of the key, then of its capital form with the word capitalised.
-std::string fill(const std::string& text, const std::string& key, const std::string& word) {
-    return Utils::replaceAll(text, key, word, true);
+// Every occurrence of the key, in place.
+void put(std::string& text, const std::string& key, const std::string& word) {
+    if (text.find(key) != std::string::npos) text = Utils::replaceAll(text, key, word);
+}
+
+// Every occurrence of the key "[x...]", then of its capital form "[X...]"
+// with the word capitalised. The two share all after the letter: a text
+// without that holds neither.
+void fill(std::string& text, const std::string& key, const std::string& word) {
+    if (text.find(std::string_view(key).substr(2)) != std::string::npos)
+        text = Utils::replaceAll(text, key, word, true);
 }
 
 std::string firstUpperRestLower(const std::string& s) {
@@ -95,39 +105,45 @@ std::string TextManager::escapeHtml(const std::string& text) {
 std::string TextManager::filterText(const std::string& text, const QuenloPtr& quenloGiven, bool plural,
                                     const std::vector<QuenloPtr>& killed,
                                     const std::vector<MapSquarePtr>& squares) {
+    // Every placeholder opens with '[': a text without one, or one whose
+    // placeholders are all filled, has nothing more to fill.
+    if (text.find('[') == std::string::npos) return text;
     std::string t = text;
+    auto filled = [&t] { return t.find('[') == std::string::npos; };
     QuenloPtr quenlo = quenloGiven;
     if (!killed.empty()) {
         if (!quenlo) quenlo = killed.front();
-        t = Utils::replaceAll(t, "[killedQuenloNames]", escapeHtml(QuenloManager::listQuenloNames(killed)));
+        put(t, "[killedQuenloNames]", escapeHtml(QuenloManager::listQuenloNames(killed)));
     }
     if (quenlo) {
         std::string full = escapeHtml(quenlo->quenloName()), casual = escapeHtml(quenlo->casualName()),
                     formal = escapeHtml(quenlo->formalName());
-        t = Utils::replaceAll(t, "[name]", full);
-        t = Utils::replaceAll(t, "[Name]", full);
-        t = Utils::replaceAll(t, "[casualName]", casual);
-        t = Utils::replaceAll(t, "[CasualName]", casual);
-        t = Utils::replaceAll(t, "[formalName]", formal);
-        t = Utils::replaceAll(t, "[FormalName]", formal);
+        put(t, "[name]", full);
+        put(t, "[Name]", full);
+        put(t, "[casualName]", casual);
+        put(t, "[CasualName]", casual);
+        put(t, "[formalName]", formal);
+        put(t, "[FormalName]", formal);
         std::string job = Quenlo::getJobName(quenlo->highestSkill());
-        t = fill(t, "[job]", platform::toLower(job));
+        fill(t, "[job]", platform::toLower(job));
     }
+    if (filled()) return t;
     bool male = !quenlo || quenlo->isMale;
     for (auto& f : GENDER)
-        t = fill(t, f.key, male ? f.first : f.second);
+        fill(t, f.key, male ? f.first : f.second);
     for (auto& f : NUMBER)
-        t = fill(t, f.key, plural ? f.first : f.second);
+        fill(t, f.key, plural ? f.first : f.second);
     for (auto& f : THIRD)
-        t = fill(t, f.key, plural ? f.plural : (male ? f.man : f.woman));
-    if (Context::fort) t = Utils::replaceAll(t, "[CityName]", escapeHtml(Context::fort->cityName));
+        fill(t, f.key, plural ? f.plural : (male ? f.man : f.woman));
+    if (filled()) return t;
+    if (Context::fort) put(t, "[CityName]", escapeHtml(Context::fort->cityName));
     if (!squares.empty()) {
         std::string name = squares.front()->squareName();
         std::string list = listSquares(squares);
-        t = Utils::replaceAll(t, "[square]", name);
-        t = Utils::replaceAll(t, "[Square]", firstUpperRestLower(name));
-        t = Utils::replaceAll(t, "[squaresList]", list);
-        t = Utils::replaceAll(t, "[SquaresList]", firstUpperRestLower(list));
+        put(t, "[square]", name);
+        put(t, "[Square]", firstUpperRestLower(name));
+        put(t, "[squaresList]", list);
+        put(t, "[SquaresList]", firstUpperRestLower(list));
     }
     if (t.find('[') != std::string::npos)
         Utils::logError("square brace still found in text after filterText: " + t);

@@ -33,6 +33,20 @@ std::shared_ptr<Container> artChild(const std::shared_ptr<Container>& gfx, const
     if (!c) Utils::logError("Missing art for screen ", name);
     return c;
 }
+
+// A screen drawn in an art file of its own (its class) takes the place of
+// the empty child of the in-game screens.
+std::shared_ptr<Container> screenArt(const std::shared_ptr<Container>& gfx, const char* name,
+                                     const char* cls) {
+    auto& lib = platform::ArtLibrary::instance();
+    if (lib.has(cls)) {
+        if (auto c = std::dynamic_pointer_cast<Container>(ConfigDevice::initGfx(lib.create(cls)))) {
+            c->setName(name);
+            return c;
+        }
+    }
+    return artChild(gfx, name);
+}
 }  // namespace
 
 Gui::Gui() {
@@ -41,15 +55,15 @@ Gui::Gui() {
     if (!screens)
         Utils::logError("Couldn't make the art of the in-game screens ", ConfigDevice::guiGfxClass());
 
-    scoreMenu = Menu::make<ScoreMenu>(artChild(screens, "scoreMenu"));
+    scoreMenu = Menu::make<ScoreMenu>(screenArt(screens, "scoreMenu", "GfxScoreMenu"));
     fadeoutMenu = Menu::make<FadeoutMenu>(artChild(screens, "fadeoutMenu"));
     noticeMenu = Menu::make<NoticeMenu>(artChild(screens, "noticeMenu"));
-    configMenu = Menu::make<ConfigMenu>(artChild(screens, "configMenu"));
+    configMenu = Menu::make<ConfigMenu>(screenArt(screens, "configMenu", "GfxConfigMenu"));
     squareMenu = Menu::make<SquareMenu>(artChild(screens, "squareMenu"));
     missionMenu = Menu::make<MissionMenu>(artChild(screens, "missionMenu"));
     quenlosMenu = Menu::make<QuenlosMenu>(artChild(screens, "quenlosMenu"));
     resultsMenu = Menu::make<ResultsMenu>(artChild(screens, "resultsMenu"));
-    statsMenu = Menu::make<StatsMenu>(artChild(screens, "statsMenu"));
+    statsMenu = Menu::make<StatsMenu>(screenArt(screens, "statsMenu", "GfxStatsMenu"));
     equipmentMenu = Menu::make<EquipmentMenu>(artChild(screens, "equipmentMenu"));
     quenloEditorMenu = Menu::make<QuenloEditorMenu>(artChild(screens, "quenloEditorMenu"));
     tutorialMenu = Menu::make<TutorialMenu>();

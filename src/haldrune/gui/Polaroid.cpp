@@ -11,6 +11,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/quenlos/QuenloBody.h"
+#include "haldrune/gui/quenlos/QuenlosList.h"
 #include "haldrune/gui/quenlos/QuenlosMenu.h"
 #include "platform/art/art_library.h"
 #include "platform/display/text_field.h"
@@ -210,6 +211,7 @@ void Polaroid::polaroidClicked() {
     auto& roster = Context::gui->quenlosMenu;
     if (!roster) return;
     roster->show();
+    if (quenlo && roster->quenlosList) roster->quenlosList->selectOnlyQuenlo(quenlo);
 }
 
 void Polaroid::showCard() {

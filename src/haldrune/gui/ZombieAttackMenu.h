@@ -9,6 +9,7 @@ namespace haldrune {
 
 class Quenlo;
 class MapSquare;
+class ZombieAttackVignette;
 
 // The figures of one night attack, as the scene shows them.
 struct ZombieAttack {
@@ -20,22 +21,22 @@ struct ZombieAttack {
     std::vector<std::shared_ptr<MapSquare>> lostSquares;
 };
 
-// The night attack scene.
-// Placeholder, not finished: the scene is still to be built; only the flag that it plays exists,
-// the figures it is handed, and showing it goes straight on to the results pages.
+// The night attack scene: the danger and the horde's strength, then a
+// vignette of what the attack cost; DONE or a key opens the results pages.
+// Its art is built with the first attack handed over and freed when the
+// show-attack setting goes off.
 class ZombieAttackMenu : public Menu {
 public:
     using Menu::Menu;
-    // Set by the night attack when it has something to show.
+    // An attack waits to be shown or is showing.
     static inline bool attacking = false;
 
-    // Shows the attack scene, which opens the results pages when it closes;
-    // nothing while an ending shows.
+    // Shows the scene (nothing while an ending shows or with the setting
+    // off): a fade, and the scene at its midpoint.
     static void showAttack();
 
     // The night attack hands over its figures for the scene; nothing when
-    // the show-attack setting is off. Until the scene is drawn it only keeps
-    // the figures and sets attacking.
+    // the show-attack setting is off.
     static void setZombieAttack(int strength, int defense, std::vector<std::shared_ptr<Quenlo>>& defenders,
                                 double danger, const std::vector<std::shared_ptr<Quenlo>>& killed,
                                 const std::vector<std::shared_ptr<MapSquare>>& lostSquares);
@@ -43,10 +44,32 @@ public:
     // The attack last handed over.
     static inline ZombieAttack lastAttack;
 
+    void show() override;
+    // Closes the scene and opens the results pages.
+    void hide() override;
+    void create();
+    void destroy();
+    bool hasArt() const { return gfx_ != nullptr; }
+
+    void finishShow();
+    void menuClicked();
+    void keyPressed();
+    void skipToEnd();
+    bool showingResults() const;
+    const std::shared_ptr<ZombieAttackVignette>& vignette() const { return vignette_; }
+
     static void reset() {
         attacking = false;
         lastAttack = {};
     }
+
+private:
+    void enterFrame();
+    void stopFrames();
+
+    bool clickedOnce_ = false;
+    std::shared_ptr<ZombieAttackVignette> vignette_;
+    platform::ListenerId clickListener_ = 0, keyListener_ = 0, frameListener_ = 0;
 };
 
 }  // namespace haldrune

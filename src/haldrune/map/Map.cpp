@@ -8,10 +8,13 @@
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Fort.h"
+#include "haldrune/fort/Quenlo.h"
+#include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/TopControls.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "platform/services/reset_registry.h"
@@ -186,7 +189,7 @@ void Map::placeOnTop(const MapSquarePtr& square) {
     squaresLayer_->addChild(square->gfx());
 }
 
-void Map::loadComplete() {
+void Map::loadComplete(const std::function<void()>& beforeNeighbours) {
     attachLayers();
     int w = static_cast<int>(grid_.size()) - 2;
     if (grid_.empty()) {
@@ -198,6 +201,7 @@ void Map::loadComplete() {
             if (x == 0 || y == 0 || x == w + 1 || y == w + 1)
                 addSquare(MapSquare::make(x, y, MapSquareType::outside));
     doneLoading = true;
+    if (beforeNeighbours) beforeNeighbours();
     // Every square's neighbours are read now, in a fixed order, so that the
     // shuffle of each first read happens here and never inside drawing.
     for (auto& sq : std::vector<MapSquarePtr>(allSquares))
@@ -222,10 +226,11 @@ void Map::loadComplete() {
     auto [cx, cy] = centerPoint();
     if (auto suburb = getMapsquare(cx - 1, cy)) centerMap(suburb, false);
     listenForFrames();
-    if (Context::gui) {
-        Context::gui->setMap(std::static_pointer_cast<Map>(shared_from_this()));
-        Context::gui->topControls->initDebugText();
-    }
+    if (Context::gui) Context::gui->setMap(std::static_pointer_cast<Map>(shared_from_this()));
+    if (Context::quenloManager)
+        for (auto& q : Context::quenloManager->allQuenlos)
+            q->listItem->update();
+    if (Context::gui) Context::gui->topControls->initDebugText();
 }
 
 void Map::sizeTouchArea() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +58,10 @@ public:
     // None outside the grid.
     MapSquarePtr getMapsquare(int x, int y);
     void addSquare(const MapSquarePtr& square);
-    void loadComplete();
+    // With the forest ring added and before the neighbours are first read
+    // (which draws their order), beforeNeighbours runs: a saved game puts
+    // back the orders it holds there.
+    void loadComplete(const std::function<void()>& beforeNeighbours = nullptr);
     std::pair<int, int> centerPoint() const;
     // The police station of the start block.
     MapSquarePtr firstPoliceStation();

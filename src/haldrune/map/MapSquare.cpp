@@ -1,6 +1,7 @@
 #include "haldrune/map/MapSquare.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,9 +26,18 @@ bool mapLoaded() {
     return Context::map && Context::map->doneLoading;
 }
 
-std::vector<std::pair<int, int>> cellsOf(const MapSquare& sq) {
-    if (!sq.doubleSize()) return {sq.coords()};
-    return {sq.coords(), sq.secondCoords()};
+// A square's one or two cells, held without an allocation: distances are
+// read for every square against every fort square.
+struct Cells {
+    std::array<std::pair<int, int>, 2> cell;
+    size_t count;
+    const std::pair<int, int>* begin() const { return cell.data(); }
+    const std::pair<int, int>* end() const { return cell.data() + count; }
+};
+
+Cells cellsOf(const MapSquare& sq) {
+    if (!sq.doubleSize()) return {{sq.coords(), sq.coords()}, 1};
+    return {{sq.coords(), sq.secondCoords()}, 2};
 }
 
 template <class T>
@@ -279,6 +289,24 @@ std::vector<MapSquarePtr> MapSquare::adjacentSquares() {
         adjacentCached_ = true;
     }
     return locked(adjacentSquares_);
+}
+
+bool MapSquare::restoreAdjacentOrder(const std::vector<MapSquarePtr>& order) {
+    if (!Context::map) return false;
+    // The squares on the cells next to this one's: those adjacentSquares
+    // finds, without a pass over the whole map.
+    std::vector<MapSquarePtr> found;
+    for (auto& [cx, cy] : cellsOf(*this))
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            auto n = Context::map->getMapsquare(cx + dx, cy + dy);
+            if (n && n.get() != this && !Utils::vectorContains(found, n)) found.push_back(n);
+        }
+    if (found.size() != order.size()) return false;
+    for (auto& sq : order)
+        if (!Utils::vectorContains(found, sq)) return false;
+    adjacentSquares_.assign(order.begin(), order.end());
+    adjacentCached_ = true;
+    return true;
 }
 
 std::vector<MapSquarePtr> MapSquare::kittycornerSquares() {

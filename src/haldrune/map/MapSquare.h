@@ -111,6 +111,11 @@ public:
     // Shuffled once, on the first read after the map has loaded.
     std::vector<MapSquarePtr> adjacentSquares();
     std::vector<MapSquarePtr> kittycornerSquares();
+    // Saved games: whether the neighbours' order has been drawn, and setting
+    // it to a saved order instead of drawing it. False, changing nothing,
+    // unless the order holds exactly the squares adjacentSquares would find.
+    bool adjacentKnown() const { return adjacentCached_; }
+    bool restoreAdjacentOrder(const std::vector<MapSquarePtr>& order);
     std::vector<MapSquarePtr> adjacentSquaresFortified();
     // The squares within r steps of the first cell (a two-cell square once
     // per cell).

@@ -98,6 +98,8 @@ public:
     int danger() const;
     void removeQuenlo(const QuenloPtr& quenlo);
     std::vector<QuenloPtr> quenlosClone() const { return quenlos; }
+    // The crew as it stands, without a copy, for lookups that change nothing.
+    const std::vector<QuenloPtr>& crew() const { return quenlos; }
     int numQuenlos() const { return static_cast<int>(quenlos.size()); }
     void clearQuenlos() { quenlos.clear(); }
     void replaceQuenlos(const std::vector<QuenloPtr>& list);

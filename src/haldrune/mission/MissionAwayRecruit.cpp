@@ -14,6 +14,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
 #include "haldrune/mission/MissionTech.h"
@@ -102,6 +103,7 @@ void MissionAwayRecruit::subclassFinish() {
                             q->lastName = first->lastName;
                         }
                         if (first->isMale == q->isMale && Utils::getRandChance(1, 3)) q->face = first->face;
+                        q->listItem->update();
                     }
                 }
                 joined_.push_back(q);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 
 #include "platform/services/reset_registry.h"
 #include "platform/services/xml_util.h"
@@ -25,6 +26,10 @@ namespace {
 struct State {
     std::optional<fs::path> dataDirectory;
     LocalStore::WriteStepHook hook;
+    // Stores found Unreadable in this run.
+    std::set<std::string, std::less<>> protectedStores;
+    // The folder whose leftovers of killed writes were removed.
+    std::optional<fs::path> cleanedFolder;
 };
 
 State& state() {
@@ -83,16 +88,16 @@ std::string escapedName(std::string_view name) {
 
 StoreRead readFile(const fs::path& path) {
     StoreRead r;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT) r = {StoreStatus::Corrupt, {}, errnoText("cannot open")};
+        if (errno != ENOENT) r = {StoreStatus::Unreadable, {}, errnoText("cannot open")};
         return r;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        r = {StoreStatus::Corrupt, {}, errnoText("cannot stat")};
+        r = {StoreStatus::Unreadable, {}, errnoText("cannot stat")};
     } else if (!S_ISREG(st.st_mode)) {
-        r = {StoreStatus::Corrupt, {}, "not a regular file"};
+        r = {StoreStatus::Unreadable, {}, "not a regular file"};
     } else if (static_cast<uint64_t>(st.st_size) > LocalStore::kMaxStoreBytes) {
         r = {StoreStatus::Corrupt, {}, std::to_string(st.st_size) + " bytes, above the limit"};
     } else {
@@ -107,13 +112,13 @@ StoreRead readFile(const fs::path& path) {
             ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                r = {StoreStatus::Corrupt, {}, errnoText("cannot read")};
+                r = {StoreStatus::Unreadable, {}, errnoText("cannot read")};
                 break;
             }
             if (n == 0) break;
             got += static_cast<size_t>(n);
         }
-        if (r.status != StoreStatus::Corrupt) {
+        if (r.status == StoreStatus::NoData) {
             if (got > LocalStore::kMaxStoreBytes) {
                 r = {StoreStatus::Corrupt, {}, "above the size limit"};
             } else if (got > 0) {
@@ -147,6 +152,22 @@ bool syncFolder(const fs::path& dir) {
     return ok;
 }
 
+// A write killed before its rename leaves its temporary file; the first
+// use of a folder in a run removes such leftovers.
+void removeLeftovers(const fs::path& dir) {
+    auto& cleaned = state().cleanedFolder;
+    if (cleaned && *cleaned == dir) return;
+    cleaned = dir;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() > 4 && file.ends_with(".tmp") &&
+            LocalStore::isValidName(std::string_view(file).substr(0, file.size() - 4)) &&
+            it->is_regular_file(ec))
+            ::unlink(it->path().c_str());
+    }
+}
+
 // The file of a valid name, or nullopt (with the reason) when there is none.
 std::optional<fs::path> storePath(std::string_view name, std::string& error) {
     if (!LocalStore::isValidName(name)) {
@@ -158,6 +179,7 @@ std::optional<fs::path> storePath(std::string_view name, std::string& error) {
         error = std::string(name) + ": no data folder (HOME is not set)";
         return std::nullopt;
     }
+    removeLeftovers(dir);
     return dir / std::string(name);
 }
 
@@ -196,8 +218,71 @@ StoreRead LocalStore::read(std::string_view name) {
     auto path = storePath(name, error);
     if (!path) return {StoreStatus::Corrupt, {}, error};
     StoreRead r = readFile(*path);
+    if (r.status == StoreStatus::Unreadable) state().protectedStores.emplace(name);
     if (!r.error.empty()) r.error = std::string(name) + ": " + r.error;
     return r;
+}
+
+bool LocalStore::isProtected(std::string_view name) {
+    return state().protectedStores.count(name) > 0;
+}
+
+namespace {
+const char* const KEPT_INFIX = "-unreadable-";
+
+// The numbers of the kept copies of a store, oldest first.
+std::vector<long> keptCopies(const fs::path& dir, std::string_view name) {
+    std::vector<long> numbers;
+    const std::string prefix = std::string(name) + KEPT_INFIX;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!file.starts_with(prefix)) continue;
+        const std::string digits = file.substr(prefix.size());
+        char* stop = nullptr;
+        long n = std::strtol(digits.c_str(), &stop, 10);
+        if (!digits.empty() && stop && *stop == '\0' && n > 0) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+}  // namespace
+
+namespace {
+// The file of a store that may be changed: a valid name, not protected.
+std::optional<fs::path> changeablePath(std::string_view name, std::string* error) {
+    std::string why;
+    auto path = storePath(name, why);
+    if (!path) {
+        setError(error, why);
+        return std::nullopt;
+    }
+    if (LocalStore::isProtected(name)) {
+        setError(error, std::string(name) + ": left as it was, since it could not be read");
+        return std::nullopt;
+    }
+    return path;
+}
+}  // namespace
+
+bool LocalStore::keepAside(std::string_view name, std::string* keptAs, std::string* error) {
+    auto path = changeablePath(name, error);
+    if (!path) return false;
+    const fs::path dir = path->parent_path();
+    auto numbers = keptCopies(dir, name);
+    const std::string kept =
+        std::string(name) + KEPT_INFIX + std::to_string(numbers.empty() ? 1 : numbers.back() + 1);
+    if (::rename(path->c_str(), (dir / kept).c_str()) != 0) {
+        std::string reason = errnoText("cannot keep it aside");
+        setError(error, std::string(name) + ": " + reason);
+        return false;
+    }
+    numbers = keptCopies(dir, name);
+    for (size_t i = 0; i + kKeptCopies < numbers.size(); ++i)
+        ::unlink((dir / (std::string(name) + KEPT_INFIX + std::to_string(numbers[i]))).c_str());
+    syncFolder(dir);
+    if (keptAs) *keptAs = kept;
+    return true;
 }
 
 bool LocalStore::exists(std::string_view name) {
@@ -208,12 +293,8 @@ bool LocalStore::exists(std::string_view name) {
 }
 
 bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, std::string* error) {
-    std::string why;
-    auto path = storePath(name, why);
-    if (!path) {
-        setError(error, why);
-        return false;
-    }
+    auto path = changeablePath(name, error);
+    if (!path) return false;
     if (bytes.size() > kMaxStoreBytes) {
         setError(error, std::string(name) + ": " + std::to_string(bytes.size()) + " bytes, above the limit");
         return false;
@@ -231,8 +312,11 @@ bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, st
     auto stepOk = [&](StoreWriteStep step) { return !hook || hook(step); };
 
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    const bool made = fs::create_directories(dir, ec);
     if (ec) return fail("cannot create the data folder: " + ec.message(), -1);
+    // A new folder lasts through a power cut only once its parent is flushed.
+    if (made && !syncFolder(dir.parent_path()))
+        return fail(errnoText("cannot flush the data folder's parent"), -1);
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return fail(errnoText("cannot create the temporary file"), -1);
@@ -273,12 +357,8 @@ bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, st
 }
 
 bool LocalStore::remove(std::string_view name, std::string* error) {
-    std::string why;
-    auto path = storePath(name, why);
-    if (!path) {
-        setError(error, why);
-        return false;
-    }
+    auto path = changeablePath(name, error);
+    if (!path) return false;
     ::unlink((fs::path(*path) += ".tmp").c_str());
     if (::unlink(path->c_str()) != 0) {
         if (errno == ENOENT) return true;
@@ -289,6 +369,28 @@ bool LocalStore::remove(std::string_view name, std::string* error) {
     syncFolder(path->parent_path());
     return true;
 }
+
+namespace {
+// Character references can bring in characters that XML cannot hold; they
+// would be written back as references five times their size, or not at all.
+void cleanTexts(pugi::xml_node root) {
+    auto clean = [](const char* text, auto set) {
+        std::string s = xmlSafeText(text);
+        if (s != text) set(s.c_str());
+    };
+    std::vector<pugi::xml_node> todo{root};
+    while (!todo.empty()) {
+        pugi::xml_node n = todo.back();
+        todo.pop_back();
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            clean(n.value(), [&](const char* v) { n.set_value(v); });
+        for (pugi::xml_attribute a : n.attributes())
+            clean(a.value(), [&](const char* v) { a.set_value(v); });
+        for (pugi::xml_node c : n.children())
+            todo.push_back(c);
+    }
+}
+}  // namespace
 
 StoreDocument LocalStore::readCompressedXml(std::string_view name, size_t maxInflated) {
     StoreDocument result;
@@ -303,6 +405,7 @@ StoreDocument LocalStore::readCompressedXml(std::string_view name, size_t maxInf
     } else if (!parseXml(std::span<const uint8_t>(*inflated), result.doc, &why)) {
         why = "not an XML document (" + why + ")";
     } else {
+        cleanTexts(result.doc);
         return result;
     }
     result.status = StoreStatus::Corrupt;

@@ -22,7 +22,11 @@ namespace platform {
 enum class StoreStatus {
     Ok,
     NoData,   // no file, or an empty one
-    Corrupt,  // unreadable, too large, or (for documents) not zlib or not XML
+    Corrupt,  // too large, or (for documents) not zlib or not XML
+    // There, but it cannot be read at all (permission denied, an I/O error,
+    // not a file). Such a store is never written over or removed in this
+    // run: what it holds may still be the player's.
+    Unreadable,
 };
 
 struct StoreRead {
@@ -75,9 +79,22 @@ public:
     static bool remove(std::string_view name, std::string* error = nullptr);
     // Whether read() would find data (a non-empty file), without reading it.
     static bool exists(std::string_view name);
+    // Whether writes to the store are refused for the rest of the run,
+    // because it was found Unreadable.
+    static bool isProtected(std::string_view name);
+
+    // How many copies of unreadable stores are kept, per store.
+    static constexpr int kKeptCopies = 3;
+    // Moves a store that could not be used out of the way, under a name of
+    // its own (NAME-unreadable-N, N one above the newest kept), and drops the
+    // oldest copies beyond kKeptCopies. Renaming needs no read, so this works
+    // for a store of any size. The kept name is put in `keptAs`.
+    static bool keepAside(std::string_view name, std::string* keptAs = nullptr, std::string* error = nullptr);
 
     // A store holding a zlib-compressed XML document. Anything that does not
-    // inflate within `maxInflated` bytes or does not parse is Corrupt.
+    // inflate within `maxInflated` bytes or does not parse is Corrupt. Texts
+    // come back with the characters XML cannot hold turned into '?', so that
+    // the document can always be written again.
     static StoreDocument readCompressedXml(std::string_view name, size_t maxInflated);
     static bool writeCompressedXml(std::string_view name, const pugi::xml_document& doc,
                                    std::string* error = nullptr);

@@ -48,4 +48,13 @@ std::string serializeXml(const pugi::xml_node& node, std::string_view indent) {
     return std::move(writer.out);
 }
 
+std::string xmlSafeText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
+    }
+    return out;
+}
+
 }  // namespace platform

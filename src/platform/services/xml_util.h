@@ -29,4 +29,9 @@ bool parseXml(std::span<const uint8_t> bytes, pugi::xml_document& doc, std::stri
 // (indenting costs depth x size). The same tree always gives the same text.
 std::string serializeXml(const pugi::xml_node& node, std::string_view indent = "  ");
 
+// The text with every character XML 1.0 cannot hold (the control characters
+// but tab, line feed and carriage return) turned into '?', so that it can be
+// written and read back as it is.
+std::string xmlSafeText(std::string_view text);
+
 }  // namespace platform

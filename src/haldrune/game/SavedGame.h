@@ -1,0 +1,41 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace haldrune {
+
+using XmlDocPtr = std::shared_ptr<pugi::xml_document>;
+
+// The saved-game document: the whole game in progress as one XML document,
+// and the game built back from one. Squares, missions and survivors link to
+// each other by their numeric ids.
+class SavedGame {
+public:
+    // Deeper documents are not ours; ours is five levels deep.
+    static constexpr size_t MAX_DEPTH = 32;
+    // Pasted documents above this are refused before they are parsed.
+    static constexpr size_t MAX_TEXT_BYTES = size_t{64} << 20;
+
+    // The document of the game in progress, summarised for the slot; none,
+    // with the reason logged, when there is no game that can be saved.
+    // Missions without an id are given one here.
+    static XmlDocPtr write(int slot);
+
+    // Builds the game from a document into fresh Context roots, then
+    // completes the map. False, with the reason logged, when the document
+    // holds no game; the caller then drops what was built.
+    static bool load(const pugi::xml_document& doc, int slot);
+
+    // A pasted document: parsed with the size and depth caps, or none with
+    // the reason in `error`.
+    static XmlDocPtr parse(std::string_view text, std::string* error = nullptr);
+    // Whether no element lies deeper than MAX_DEPTH.
+    static bool depthWithin(const pugi::xml_node& node, size_t maxDepth = MAX_DEPTH);
+};
+
+}  // namespace haldrune
