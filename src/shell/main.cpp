@@ -148,9 +148,9 @@ int main(int argc, char** argv) {
     try {
         if (trace || sample) {
             traceClicks(runtime);
-            for (auto [event, name] : {std::pair{platform::LifecycleEvent::Closing, "closing"},
-                                       std::pair{platform::LifecycleEvent::Exiting, "exiting"}})
-                platform::Lifecycle::addListener(event, [name] {
+            for (const auto& entry : {std::pair{platform::LifecycleEvent::Closing, "closing"},
+                                      std::pair{platform::LifecycleEvent::Exiting, "exiting"}})
+                platform::Lifecycle::addListener(entry.first, [name = entry.second] {
                     std::printf("%s\n", name);
                     std::fflush(stdout);
                 });

@@ -94,16 +94,40 @@ protected:
         return ok;
     }
 
-    // Plays the script's lines until `days` end-days have run.
+    // Plays the script's lines until `days` days have run. A `play N` line
+    // plays one day at a time, so that it can stop between days and go on
+    // later: the strategy plays the same whether its days come in one line
+    // or in many.
     std::vector<std::string> playLines(std::istream& in, int days) {
         std::vector<std::string> digests;
-        for (std::string line;
-             (days < 0 || static_cast<int>(digests.size()) < days) && std::getline(in, line);) {
+        auto full = [&] { return days >= 0 && static_cast<int>(digests.size()) >= days; };
+        auto playPending = [&] {
+            for (; pendingDays > 0 && !full(); --pendingDays) {
+                if (!run("play 1" + pendingArgs)) return false;
+                digests.push_back(testkit::digestLine(testkit::gameDigest()));
+            }
+            return true;
+        };
+        if (!playPending()) return digests;
+        for (std::string line; !full() && std::getline(in, line);) {
+            if (commandOf(line) == "play") {
+                std::istringstream words(line);
+                std::string word;
+                words >> word;
+                if (word == "try") words >> word;
+                words >> pendingDays;
+                std::getline(words, pendingArgs);
+                if (!playPending()) break;
+                continue;
+            }
             if (!run(line)) break;
             if (commandOf(line) == "end-day") digests.push_back(testkit::digestLine(testkit::gameDigest()));
         }
         return digests;
     }
+
+    int pendingDays = 0;
+    std::string pendingArgs;
 
     bool reload(int slot) {
         if (!SaveManager::saveFort(slot)) return false;

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/services/xml_util.h"
-#include "platform/services/zlib_util.h"
 
 namespace platform {
 namespace {

@@ -148,9 +148,7 @@ void Polaroid::setQuenlo(const QuenloPtr& q, bool forceDead) {
     if (auto field = gfx_ ? gfx_->child<platform::TextField>("quenloName") : nullptr)
         field->setText(q->quenloName());
     int mark = 0;
-    if (forceDead)
-        mark = 1;
-    else if (result && listed(result->killedQuenlos, q))
+    if (forceDead || (result && listed(result->killedQuenlos, q)))
         mark = 1;
     else if (result && listed(result->injuredQuenlos, q))
         mark = 2;

@@ -313,11 +313,11 @@ void ResultsMenu::keyPressed(const platform::Event& e) {
                    e.charCode == 32 || e.charCode == 13;
     if (!pageKey) return;
     if (auto& gui = Context::gui) {
-        for (std::shared_ptr<Menu> other : {std::static_pointer_cast<Menu>(gui->zombieAttackMenu),
-                                            std::static_pointer_cast<Menu>(gui->statsMenu),
-                                            std::static_pointer_cast<Menu>(gui->quenlosMenu),
-                                            std::static_pointer_cast<Menu>(gui->quenloEditorMenu),
-                                            std::static_pointer_cast<Menu>(gui->tutorialMenu)})
+        for (const std::shared_ptr<Menu>& other : {std::static_pointer_cast<Menu>(gui->zombieAttackMenu),
+                                                   std::static_pointer_cast<Menu>(gui->statsMenu),
+                                                   std::static_pointer_cast<Menu>(gui->quenlosMenu),
+                                                   std::static_pointer_cast<Menu>(gui->quenloEditorMenu),
+                                                   std::static_pointer_cast<Menu>(gui->tutorialMenu)})
             if (showingNow(other)) return;
     }
     if (nextPage_ && nextPage_->onStage())

@@ -71,7 +71,7 @@ TopControls::TopControls(std::shared_ptr<Container> gfx) : gfx_(std::move(gfx)) 
             if (alive.lock()) (this->*fn)();
         });
     };
-    auto panel = [this, alive](std::string name) {
+    auto panel = [this, alive](const std::string& name) {
         return std::function<void()>([this, alive, name] {
             if (alive.lock()) statsPanelClicked(name);
         });
@@ -124,6 +124,7 @@ bool TopControls::moraleDanger() {
     return Context::fort && Context::fort->morale() <= 30;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes what the bar shows
 void TopControls::update() {
     auto& fort = Context::fort;
     auto& roster = Context::quenloManager;
@@ -183,7 +184,7 @@ std::string TopControls::dangerText(double danger) {
 
 int TopControls::framesPerSecond(int frames, int64_t millis) {
     // Two samples in one millisecond (a driven clock) must not divide by zero.
-    return static_cast<int>(frames * 1000 / std::max<int64_t>(1, millis));
+    return static_cast<int>(static_cast<int64_t>(frames) * 1000 / std::max<int64_t>(1, millis));
 }
 
 void TopControls::frame() {

@@ -4,12 +4,20 @@
 
 namespace haldrune {
 
-// A story mission; the story line fills it in.
+// The main leader's ten-day escape from a bank to his cabin: it wins the
+// game with the "selfish" ending and takes him out of it.
 class MissionPlotWinSelfish : public Mission {
 public:
     explicit MissionPlotWinSelfish(MapSquarePtr square);
-    bool canShow() const override { return false; }
+    bool canShow() const override;
+    bool canExecute() override;
+    // A counted day, and the sabotage reported after the first and sixth.
+    void advance() override;
+    void subclassFinish() override;
     bool isWinMission() const override { return true; }
+
+protected:
+    static QuenloPtr mainLeader();
 };
 
 }  // namespace haldrune
