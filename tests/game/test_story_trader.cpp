@@ -145,6 +145,8 @@ TEST_F(Trader, BuyingTakesThePriceAndAddsTheItem) {
     auto q = M::buyEquipment();
     if (!q) return;  // five draws of dearer types
     int items = static_cast<int>(fort().equipment.size());
+    // The price is taken from the food there is when "Yes" comes, never below 0.
+    fort().setNumFood(4);
     auto yes = answer(q, true);
     ASSERT_EQ(static_cast<int>(fort().equipment.size()), items + 1);
     EXPECT_EQ(fort().equipment.back()->type->foodValue, 10);
