@@ -143,7 +143,7 @@ TEST_F(Trader, NothingToBuyOrSellExplainsWhyAndLeavesTheCallOpen) {
 TEST_F(Trader, BuyingTakesThePriceAndAddsTheItem) {
     fort().setNumFood(10);
     auto q = M::buyEquipment();
-    if (!q) return;  // five draws of dearer types
+    if (!q) GTEST_SKIP() << "five draws of dearer types";
     int items = static_cast<int>(fort().equipment.size());
     // The price is taken from the food there is when "Yes" comes, never below 0.
     fort().setNumFood(4);
