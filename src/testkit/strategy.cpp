@@ -264,10 +264,13 @@ void Strategy::plan() {
 
 void Strategy::answerQuestions() {
     auto& results = ResultsMenu::results();
+    // An answer may ask again on the same page (the gambler's next bet):
+    // the first question gets a yes, what follows it a no.
     for (size_t page = 1; page <= results.size(); ++page)
-        if (std::dynamic_pointer_cast<ResultWithOptions>(results[page - 1]) &&
-            !run("answer yes " + std::to_string(page)))
-            run("answer no " + std::to_string(page));
+        for (int asked = 0; asked < 3 && std::dynamic_pointer_cast<ResultWithOptions>(results[page - 1]);
+             ++asked)
+            if (asked > 0 || !run("answer yes " + std::to_string(page)))
+                run("answer no " + std::to_string(page));
 }
 
 bool Strategy::playDay(std::ostream& out, std::ostream* commands) {

@@ -4,11 +4,14 @@
 
 namespace haldrune {
 
-// A story mission; the story line fills it in.
+// The bank's hotline to the trader. Opening it cancels it and puts his
+// offer on the results pages at once; it never takes a day or anybody.
 class MissionGustav : public Mission {
 public:
     explicit MissionGustav(MapSquarePtr square);
-    bool canShow() const override { return false; }
+    bool canShow() const override;
+    bool canExecute() override;
+    void viewingInMissionMenu() override;
 };
 
 }  // namespace haldrune
