@@ -33,8 +33,8 @@
 #include "haldrune/map/Map.h"
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
-#include "test_tutorial_window.h"
 #include "platform/services/http_client.h"
+#include "test_tutorial_window.h"
 #include "testkit/driver.h"
 
 namespace {
