@@ -36,18 +36,7 @@ namespace {
 
 // A name or key put into the panel's rich text.
 std::string esc(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
+    return platform::escapeHtml(s);
 }
 
 std::string str(long long n) {
