@@ -5,6 +5,8 @@
 #include "test_panel_fixture.h"
 
 #include "haldrune/events/DayManager.h"
+#include "haldrune/gui/quenlos/QuenlosList.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/mission/MissionAwayClear.h"
 #include "haldrune/mission/MissionPostLead.h"
 
@@ -44,9 +46,19 @@ protected:
         ADD_FAILURE() << kind << " is not offered";
         return nullptr;
     }
+    // Taps each survivor's row, each after the last tap's click lock.
     void pick(std::initializer_list<int> ids) {
         for (int id : ids)
-            planning().quenlosList().rowClicked(survivor(id));
+            tapRow(survivor(id));
+    }
+    void tapRow(const QuenloPtr& q) {
+        q->listItem->clicked();
+        harness.advance(QuenlosListItem::CLICK_LOCK_MS);
+    }
+    void unpickAll() {
+        auto preselected = planning().quenlosList()->selectedQuenlos;
+        for (auto& q : preselected)
+            tapRow(q);
     }
     // Every slot shown: symbol and value.
     std::vector<std::pair<std::string, std::string>> slots() {
@@ -83,10 +95,7 @@ TEST_F(MissionPlanning, ClosingTakesAnUnstartedMissionOutAgain) {
 
 TEST_F(MissionPlanning, SlotsAndStartFollowTheCrew) {
     auto m = openFromPanel(ring(), "MissionAwayScavenge");
-    auto& list = planning().quenlosList();
-    auto preselected = list.selectedQuenlos();
-    for (auto& q : preselected)
-        list.rowClicked(q);
+    unpickAll();
     EXPECT_EQ(slots().front(), (std::pair<std::string, std::string>{
                                    "quenlo", "pick " + std::to_string(m->minQuenlosRequired) + " more"}));
     EXPECT_FALSE(planning().startButton()->SimpleButton::enabled());
@@ -153,10 +162,7 @@ TEST_F(MissionPlanning, ADangerousMissionWarnsOnceFromTenPercent) {
 
 TEST_F(MissionPlanning, ARunningMissionIsEditedOnItsFirstDayOnly) {
     auto m = openFromPanel(ring(), "MissionAwayScavenge");
-    auto& list = planning().quenlosList();
-    auto preselected = list.selectedQuenlos();
-    for (auto& q : preselected)
-        list.rowClicked(q);
+    unpickAll();
     pick({3, 4});
     planning().startClicked();
     closeTutorial();
@@ -186,7 +192,7 @@ TEST_F(MissionPlanning, ARunningMissionIsEditedOnItsFirstDayOnly) {
     m->startDay = fort().day - 1;
     planning().showMission(m);
     closeTutorial();
-    EXPECT_FALSE(list.enabled(survivor(3)));
+    EXPECT_FALSE(survivor(3)->listItem->enabled());
     pick({4});
     EXPECT_EQ(ids(m->quenlosClone()), (std::vector<int>{3, 5}));
     EXPECT_TRUE(planning().startButton()->SimpleButton::enabled());
