@@ -72,9 +72,51 @@ void TutorialMenu::buildArt() {
     closeButton_ = VanticButton::replaceButton(part("closeButton"), call(&TutorialMenu::hide), "OKAY");
     VanticButton::replaceButton(part("disableTutorialButton"), call(&TutorialMenu::disableClicked));
     backButton_ = VanticButton::replaceButton(part("backButton"), call(&TutorialMenu::backClicked));
-    // This build shows no pictures: the card goes and every message uses the
-    // wide text.
-    Utils::removeFromParent(part("polaroid"));
+    auto holder = part<platform::Container>("polaroid");
+    if (Config::LIGHT_BITMAPS) {
+        // Weak devices show no pictures: the card goes and every message
+        // uses the wide text.
+        Utils::removeFromParent(holder);
+        return;
+    }
+    buildCard(holder);
+    attachPictures();
+}
+
+void TutorialMenu::buildCard(const std::shared_ptr<platform::Container>& holder) {
+    auto& lib = platform::ArtLibrary::instance();
+    if (!holder || !lib.has("GfxPolaroid")) {
+        Utils::logError("Couldn't make the tutorial's photo card");
+        return;
+    }
+    // The holder only marks where the card sits; the shared card art draws it.
+    auto card = platform::as<platform::Container>(lib.create("GfxPolaroid"));
+    if (!card) return;
+    holder->removeChildren();
+    holder->addChild(card);
+    polaroid = Polaroid::make(card, Polaroid::MODE_PICTURE);
+    if (polaroid && !polaroid->parent()) holder->addChild(polaroid);
+}
+
+void TutorialMenu::attachPictures() {
+    auto& lib = platform::ArtLibrary::instance();
+    auto pictures = lib.has("GfxTutorialPictures")
+                        ? platform::as<platform::Container>(lib.create("GfxTutorialPictures"))
+                        : nullptr;
+    if (!pictures) {
+        Utils::logError("Couldn't make the tutorial's pictures GfxTutorialPictures");
+        return;
+    }
+    for (auto& child : pictures->children()) {
+        child->setPosition(0, 0);
+        bool used = false;
+        for (auto* m : TutorialMessage::TUTORIALS()) {
+            if (m->pictureId != child->name()) continue;
+            m->picture = child;
+            used = true;
+        }
+        if (!used) Utils::log("Couldn't find any tutorialMessage for picture", child->name());
+    }
 }
 
 void TutorialMenu::show(TutorialMessage& message, bool force) {
@@ -92,10 +134,15 @@ void TutorialMenu::show(TutorialMessage& message, bool force) {
     std::string text = TextManager::replaceTutorialVariables(message.text);
     auto wide = part<TextField>("tutorialTextWide");
     auto narrow = part<TextField>("tutorialTextNarrow");
-    if (narrow) narrow->setVisible(false);
-    if (wide) {
-        wide->setVisible(true);
-        wide->setText(text);
+    bool withPicture = polaroid && message.picture;
+    if (withPicture) polaroid->setPicture(message.picture, message.caption);
+    if (auto holder = part("polaroid")) holder->setVisible(withPicture);
+    auto& shown = withPicture ? narrow : wide;
+    auto& other = withPicture ? wide : narrow;
+    if (other) other->setVisible(false);
+    if (shown) {
+        shown->setVisible(true);
+        shown->setText(text);
     }
     refreshButtons();
     Menu::show();
@@ -162,6 +209,7 @@ void TutorialMenu::destroy() {
     gfx_.reset();
     closeButton_.reset();
     backButton_.reset();
+    polaroid.reset();
     currentMessage_ = nullptr;
     messageQueue_.clear();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "haldrune/gui/Menu.h"
+#include "haldrune/gui/Polaroid.h"
 #include "haldrune/gui/TutorialMessage.h"
 
 namespace haldrune {
@@ -66,8 +67,15 @@ public:
     TutorialMessage* currentMessage() const { return currentMessage_; }
     const std::deque<TutorialMessage*>& messageQueue() const { return messageQueue_; }
 
+    // The photo card of the message's picture; none on devices with light
+    // bitmaps.
+    PolaroidPtr polaroid;
+
 private:
     void buildArt();
+    void buildCard(const std::shared_ptr<platform::Container>& holder);
+    // Gives each message its picture, by picture id.
+    void attachPictures();
     void show(TutorialMessage& message, bool force);
     void refreshButtons();
     void close();
