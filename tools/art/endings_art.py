@@ -426,8 +426,9 @@ def cannibalism():
              '<ellipse cx="10" cy="-34" rx="16" ry="4" fill="#9c1a1a"/></g>')
     figures = "".join(use("shadowWarm", x, y, s, x > 512) for x, y, s in (
         (330, 330, 1.0), (400, 338, 1.1), (620, 338, 1.1), (690, 330, 1.0)))
-    snow = "".join(f'<circle cx="{(i * 137) % 1400 - 190}" cy="{(i * 89) % 700 - 90}" r="{2 + i % 3}" fill="#ffffff" opacity="0.85"/>'
-                   for i in range(70))
+    # falling snow: one path of dots
+    snow = ('<path d="' + "".join(f'M{(i * 137) % 1400 - 190} {(i * 89) % 700 - 90}h0.01' for i in range(70))
+            + '" stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity="0.85"/>')
     return "".join([
         sky("#3a4658", "#9aa8b8", "canSky"),
         skyline(GROUND - 20, "#6a7688", seed=61, low=60, high=180),
@@ -444,9 +445,9 @@ def cannibalism():
 def spring():
     """Spring: the snow melts off new fields, people plant and the first crop comes in."""
     rows = "".join(f'<path d="M{-200 + i * 10} {380 + i * 40}h1424" stroke="#4a7a2a" stroke-width="{8 + i * 3}"/>'
-                   + "".join(f'<path d="M{x} {380 + i * 40}l-6 -{10 + i * 4}M{x} {380 + i * 40}l6 -{10 + i * 4}" '
-                             f'stroke="#7cc24a" stroke-width="{3 + i}"/>'
-                             for x in range(-180 + i * 17, 1230, 60 + i * 10))
+                   '<path d="' + "".join(f'M{x} {380 + i * 40}l-6 -{10 + i * 4}M{x} {380 + i * 40}l6 -{10 + i * 4}'
+                                         for x in range(-180 + i * 17, 1230, 60 + i * 10))
+                   + f'" stroke="#7cc24a" stroke-width="{3 + i}"/>'
                    for i in range(8))
     barn = ('<g transform="translate(770 340)"><rect x="-90" y="-110" width="180" height="110" fill="#b03a2e"/>'
             '<path d="M-110-104L0-180l110 76z" fill="#7a2a22"/><rect x="-34" y="-70" width="68" height="70" fill="#f5f1e8"/>'

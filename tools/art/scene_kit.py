@@ -128,12 +128,18 @@ def block(x, w, h, fill, ground, windows="#f4e29a", lit=0.5, seed=0, cols=None):
     rows = max(1, int((h - 20) // 26))
     gap = w / cols
     n = seed
+    lit_d, dark_d = [], []
     for r in range(rows):
         for c in range(cols):
             n = (n * 1103515245 + 12345) & 0x7FFFFFFF
             on = (n % 100) < lit * 100
-            out.append(f'<rect x="{x + c * gap + gap * 0.3:g}" y="{ground - h + 14 + r * 26:g}" width="{gap * 0.4:g}" '
-                       f'height="12" fill="{windows if on else "#000000"}" opacity="{0.9 if on else 0.25}"/>')
+            (lit_d if on else dark_d).append(f'M{x + c * gap + gap * 0.3:.1f} {ground - h + 14 + r * 26:g}'
+                                             f'h{gap * 0.4:.1f}v12h{-gap * 0.4:.1f}z')
+    # One path for the lit windows and one for the dark ones keeps the file small.
+    if dark_d:
+        out.append(f'<path d="{"".join(dark_d)}" fill="#000000" opacity="0.25"/>')
+    if lit_d:
+        out.append(f'<path d="{"".join(lit_d)}" fill="{windows}" opacity="0.9"/>')
     return "".join(out)
 
 
@@ -162,11 +168,10 @@ def wall(x0, x1, ground, h=40, fill="#8a8f94", dark="#6b7075", top="#a3a8ad"):
     """A fort wall of stacked sandbags and planks along the ground."""
     out = [f'<rect x="{x0:g}" y="{ground - h:g}" width="{x1 - x0:g}" height="{h:g}" fill="{fill}"/>',
            f'<rect x="{x0:g}" y="{ground - h:g}" width="{x1 - x0:g}" height="6" fill="{top}"/>']
-    x = x0
-    k = 0
+    x, k, d = x0, 0, []
     while x < x1:
-        out.append(f'<path d="M{x:g} {ground - h + 6:g}v{h - 6:g}" stroke="{dark}" stroke-width="2"/>')
-        out.append(f'<path d="M{x + (12 if k % 2 else 0):g} {ground - h / 2:g}h24" stroke="{dark}" stroke-width="2"/>')
+        d.append(f'M{x:g} {ground - h + 6:g}v{h - 6:g}M{x + (12 if k % 2 else 0):g} {ground - h / 2:g}h24')
         x += 24
         k += 1
+    out.append(f'<path d="{"".join(d)}" stroke="{dark}" stroke-width="2"/>')
     return "".join(out)
