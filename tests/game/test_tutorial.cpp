@@ -45,7 +45,7 @@ TEST_F(Tutorial, ANewGameWelcomesThenShowsTheMapAndPagesBack) {
     EXPECT_EQ(s.title, "Welcome");
     EXPECT_EQ(s.button, "NEXT");
     EXPECT_FALSE(s.back);
-    EXPECT_NE(text(tutorial(), "tutorialTextWide").find(fort().cityName), std::string::npos);
+    EXPECT_NE(tutorial().shownText().find(fort().cityName), std::string::npos);
 
     tutorial().hide();
     s = onScreen();

@@ -148,6 +148,12 @@ void TutorialMenu::show(TutorialMessage& message, bool force) {
     Menu::show();
 }
 
+std::string TutorialMenu::shownText() const {
+    for (const char* name : {"tutorialTextNarrow", "tutorialTextWide"})
+        if (auto f = part<TextField>(name); f && f->visible()) return f->text();
+    return "";
+}
+
 void TutorialMenu::refreshButtons() {
     if (closeButton_) closeButton_->setText(messageQueue_.empty() ? "OKAY" : "NEXT");
     if (!backButton_) return;

@@ -65,6 +65,9 @@ public:
     void disableClicked();
 
     TutorialMessage* currentMessage() const { return currentMessage_; }
+    // The message's text as it shows: in the narrow field beside a picture,
+    // else in the wide one.
+    std::string shownText() const;
     const std::deque<TutorialMessage*>& messageQueue() const { return messageQueue_; }
 
     // The photo card of the message's picture; none on devices with light
