@@ -215,6 +215,10 @@ TEST_F(TutorialPictures, EveryMessageShowsItsOwnPictureAndCaption) {
             ASSERT_TRUE(m->picture);
             EXPECT_EQ(m->picture->name(), *m->pictureId);
             EXPECT_EQ(tutorial().polaroid->nameLine(), m->caption.value_or("?"));
+            // Long captions shrink to the card's name line instead of being cut.
+            auto line = tutorial().polaroid->gfx()->child<platform::TextField>("quenloName");
+            ASSERT_TRUE(line);
+            EXPECT_LE(line->textWidth(), line->boxWidth() - 2 * platform::TextField::GUTTER);
         }
         tutorial().hide();
     }

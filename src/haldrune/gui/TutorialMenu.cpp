@@ -135,7 +135,10 @@ void TutorialMenu::show(TutorialMessage& message, bool force) {
     auto wide = part<TextField>("tutorialTextWide");
     auto narrow = part<TextField>("tutorialTextNarrow");
     bool withPicture = polaroid && message.picture;
-    if (withPicture) polaroid->setPicture(message.picture, message.caption);
+    if (withPicture) {
+        fitCaption(message.caption.value_or(""));
+        polaroid->setPicture(message.picture, message.caption);
+    }
     if (auto holder = part("polaroid")) holder->setVisible(withPicture);
     auto& shown = withPicture ? narrow : wide;
     auto& other = withPicture ? wide : narrow;
@@ -146,6 +149,23 @@ void TutorialMenu::show(TutorialMessage& message, bool force) {
     }
     refreshButtons();
     Menu::show();
+}
+
+void TutorialMenu::fitCaption(const std::string& caption) {
+    auto field = polaroid && polaroid->gfx() ? polaroid->gfx()->child<TextField>("quenloName") : nullptr;
+    if (!field) return;
+    // The card's name line is sized for survivor names; a longer caption
+    // ("A Scavenging Mission") gets a smaller font rather than being cut.
+    if (!captionSize_) captionSize_ = field->defaultTextFormat().size;
+    auto format = field->defaultTextFormat();
+    format.size = captionSize_;
+    field->setDefaultTextFormat(format);
+    field->setText(caption);
+    const double room = field->boxWidth() - 2 * TextField::GUTTER;
+    while (field->textWidth() > room && format.size > MIN_CAPTION_SIZE) {
+        format.size -= 1;
+        field->setDefaultTextFormat(format);
+    }
 }
 
 std::string TutorialMenu::shownText() const {
@@ -216,6 +236,7 @@ void TutorialMenu::destroy() {
     closeButton_.reset();
     backButton_.reset();
     polaroid.reset();
+    captionSize_ = 0;
     currentMessage_ = nullptr;
     messageQueue_.clear();
 }

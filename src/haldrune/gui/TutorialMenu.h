@@ -79,6 +79,8 @@ private:
     void buildCard(const std::shared_ptr<platform::Container>& holder);
     // Gives each message its picture, by picture id.
     void attachPictures();
+    void fitCaption(const std::string& caption);
+    static constexpr double MIN_CAPTION_SIZE = 10;
     void show(TutorialMessage& message, bool force);
     void refreshButtons();
     void close();
@@ -86,6 +88,7 @@ private:
     TutorialMessage* currentMessage_ = nullptr;
     std::deque<TutorialMessage*> messageQueue_;
     VanticButtonPtr closeButton_, backButton_;
+    double captionSize_ = 0;  // the card's own size for its name line
 };
 
 }  // namespace haldrune
