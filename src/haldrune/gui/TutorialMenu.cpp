@@ -156,7 +156,7 @@ void TutorialMenu::fitCaption(const std::string& caption) {
     if (!field) return;
     // The card's name line is sized for survivor names; a longer caption
     // ("A Scavenging Mission") gets a smaller font rather than being cut.
-    if (!captionSize_) captionSize_ = field->defaultTextFormat().size;
+    if (captionSize_ <= 0) captionSize_ = field->defaultTextFormat().size;
     auto format = field->defaultTextFormat();
     format.size = captionSize_;
     field->setDefaultTextFormat(format);
