@@ -3,7 +3,8 @@
 shows on its card, one child per picture id. Run from the project root.
 
 Each picture is drawn in the card's photo window, x -68..68 and y -83..53
-(centre (0, -15)); the card clips what reaches past it. The game sets each
+(centre (0, -15)), and clipped to it (which also keeps a browser's preview
+of the pictures side by side apart). The game sets each
 child at (0, 0) and hands it to the messages of the same picture id.
 """
 import os
@@ -310,12 +311,13 @@ def main():
     for i, (name, draw) in enumerate(PICTURES):
         # Side by side in a browser; the game moves each to (0, 0).
         x, y = 90 + (i % 6) * 150, 110 + (i // 6) * 150
-        children.append(f'<!-- {draw.__doc__} -->\n<g data-name="{name}" transform="translate({x} {y})">{draw()}</g>')
+        children.append(f'<!-- {draw.__doc__} -->\n<g data-name="{name}" transform="translate({x} {y})" '
+                        f'clip-path="url(#photoWindow)">{draw()}</g>')
     svg = ('<?xml version="1.0" encoding="UTF-8"?>\n'
            '<!-- The tutorial\'s pictures, shown on its photo card.\n'
            '     Written by tools/art/tutorial_art.py. -->\n'
            '<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="600" viewBox="0 0 1024 600">\n'
-           "<defs>\n"
+           f'<defs>\n<clipPath id="photoWindow"><rect x="{L}" y="{T}" width="{S}" height="{S}"/></clipPath>\n'
            f'<symbol id="GfxTutorialPictures" overflow="visible" {FONT}>\n' + "\n".join(children)
            + '\n</symbol>\n</defs>\n<use href="#GfxTutorialPictures"/>\n</svg>\n')
     with open(os.path.join(ROOT, "assets", "art", "tutorial.svg"), "w") as f:
