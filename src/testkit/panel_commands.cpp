@@ -473,7 +473,7 @@ void registerPanelCommands(Driver& driver) {
             auto close = t.part<VanticButton>("closeButton");
             out << "{\"showing\": " << jsonBool(t.showing())
                 << ", \"title\": " << (m ? jsonText(m->title) : "null")
-                << ", \"text\": " << jsonText(fieldText(t.gfx(), "tutorialTextWide"))
+                << ", \"text\": " << jsonText(t.shownText())
                 << ", \"button\": " << jsonText(close ? close->text().value_or("") : "")
                 << ", \"back\": " << jsonBool(textShows(t.part("backButton")))
                 << ", \"queued\": " << t.messageQueue().size() << "}\n";

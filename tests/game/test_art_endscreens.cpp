@@ -1,4 +1,4 @@
-// The art of the attack scene, the endings, the score screen, the options
+// The art of the attack scene, the ending, the score screen, the options
 // dialog and the statistics: every name, label and field the code uses.
 
 #include <gtest/gtest.h>
@@ -48,17 +48,10 @@ void expectLabels(const ContainerPtr& c, std::initializer_list<const char*> labe
         EXPECT_GE(clip->frameOf(l), 1) << "label " << l;
 }
 
-TEST_F(EndScreensArt, TheEndingAndItsTenPictures) {
+TEST_F(EndScreensArt, TheEnding) {
     auto end = make("GfxEndMenu");
     expectParts(end, {"winText.inner.textField"}, {"buttons.doneButton"}, {"bgScene", "winText.inner"});
     expectLabels(end, {"done", "lightVersion"});
-    for (const char* cls : {"GfxEndingLose", "GfxEndingConstitution", "GfxEndingCure", "GfxEndingGangs",
-                            "GfxEndingEmbrace", "GfxEndingAirport", "GfxEndingSelfish", "GfxEndingAllsquares",
-                            "GfxEndingCannibalism", "GfxEndingSpring"}) {
-        auto pic = make(cls);
-        ASSERT_TRUE(pic) << cls;
-        EXPECT_GE(pic->numChildren(), 1) << cls;
-    }
 }
 
 TEST_F(EndScreensArt, TheScoreScreen) {

@@ -107,14 +107,16 @@ TEST_F(PanelArt, MissionPlanning) {
     EXPECT_EQ(list->numChildren(), 0);
 }
 
-TEST_F(PanelArt, TutorialWindowWithoutPictures) {
+TEST_F(PanelArt, TutorialWindow) {
     auto t = make("GfxTutorialMenu");
     expectText(t, "tutorialTextWide");
     expectText(t, "tutorialTextNarrow");
     for (auto* b : {"closeButton", "backButton", "disableTutorialButton"})
         expectButton(t, b);
-    EXPECT_FALSE(t->getChildByName("polaroid"));
-    EXPECT_FALSE(ArtLibrary::instance().has("GfxTutorialPictures"));
+    // The card's place, hidden until a message has a picture.
+    auto card = t->child<Container>("polaroid");
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->visible());
 }
 
 }  // namespace

@@ -178,6 +178,9 @@ def tutorial_menu():
              extra=' data-multiline="1" data-wordwrap="1"'),
         text("tutorialTextNarrow", (420, 170, 368, 200), 17, "#26323c", "",
              extra=' data-multiline="1" data-wordwrap="1" data-visible="0" display="none"'),
+        # Where the photo card of a message's picture sits; the game puts the
+        # shared card art (GfxPolaroid) in it and shows it only with a picture.
+        '<g data-name="polaroid" transform="translate(316 263)" data-visible="0" display="none"/>',
         button("closeButton", 636, 386, 150, 46, "OKAY"),
         button("backButton", 476, 386, 140, 46, "BACK", ("#6b6f75", "#7d8288", "#55595e")),
         button("disableTutorialButton", 236, 386, 220, 46, "TURN OFF TUTORIAL", ("#6b6f75", "#7d8288", "#55595e"),
