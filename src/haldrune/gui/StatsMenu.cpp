@@ -277,8 +277,6 @@ void StatsMenu::cityNameChanged() {
 
 void StatsMenu::showPanel(const std::string& key) {
     panel = key;
-    for (auto& [k, b] : tabs_)
-        if (b) b->setSelected(k == key);
     show();
 }
 
@@ -293,6 +291,10 @@ void StatsMenu::show() {
     if (auto city = part<TextField>("cityName"); city && Context::fort)
         city->setText(Context::fort->cityName);
     if (actionButton_) actionButton_->removeFromParent();
+    // The current panel's tab is marked on every showing, the first one
+    // (the statistics button's) included.
+    for (auto& [k, b] : tabs_)
+        if (b) b->setSelected(k == panel);
     std::string text = panelText(panel);
     std::string spaced;
     for (char c : text)
