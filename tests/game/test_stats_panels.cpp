@@ -90,6 +90,16 @@ TEST_F(StatsScreen, EachPanelShowsItsOwnIcon) {
     }
 }
 
+TEST_F(StatsScreen, AWarningStandsFirstInRed) {
+    fort().setMorale(20);
+    stats().showPanel(StatsMenu::PANEL_MORALE);
+    auto f = field();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->text().rfind("Warning: Unhappy!\n\nHappiness:\n", 0), 0u) << f->text();
+    EXPECT_EQ(f->htmlText().rfind("<font color=\"#950B0F\"><b>Warning: Unhappy!</b>", 0), 0u)
+        << f->htmlText();
+}
+
 TEST_F(StatsScreen, ALongPanelShrinksToFitAndAShortOneKeepsItsSize) {
     stats().showPanel(StatsMenu::PANEL_FOOD);
     auto f = field();

@@ -354,7 +354,7 @@ void StatsMenu::show() {
     if (auto stats = part<TextField>("stats")) {
         // A long panel (many missions) shrinks until it fits its box.
         auto format = stats->defaultTextFormat();
-        if (!baseSize_) baseSize_ = format.size;
+        if (baseSize_ <= 0) baseSize_ = format.size;
         format.size = baseSize_;
         stats->setDefaultTextFormat(format);
         stats->setHtmlText(text);
