@@ -87,6 +87,18 @@ protected:
         closeTutorial();
         return run("plan-pick " + ids);
     }
+    // Taps the row of an idle survivor not in the crew: he joins it.
+    void pickAnother(const MissionPtr& m) {
+        const int before = m->numQuenlos();
+        for (auto& q : Context::quenloManager->livingQuenlos) {
+            if (!q->isIdle()) continue;
+            ASSERT_TRUE(pick(std::to_string(q->quenloId))) << lastAnswer;
+            EXPECT_EQ(m->numQuenlos(), before + 1);
+            EXPECT_TRUE(Utils::vectorContains(m->crew(), q));
+            return;
+        }
+        FAIL() << "nobody idle to pick";
+    }
     void harnessStep() { ASSERT_TRUE(run("step 2")); }
 };
 
@@ -100,8 +112,7 @@ TEST_F(StoryOffers, YesToTheRepairPlansItAtOnceAndTheRepairRuns) {
     auto m = answerYes("Airport", "Ready to be Fixed", "MissionPlotWinAirport", heliport);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->numQuenlos(), 1) << "planning picks the first crew member";
-    ASSERT_TRUE(pick("2")) << lastAnswer;
-    EXPECT_EQ(m->numQuenlos(), 2);
+    pickAnother(m);
     startAndEndDay(m);
     EXPECT_EQ(m->daysElapsed, 1);
     EXPECT_FALSE(m->finished);
@@ -149,6 +160,7 @@ TEST_F(StoryOffers, YesToTheInvestigationPlansItAndTheLabIsExplored) {
     auto m = answerYes("Cure", "Explosion at the Lab", "MissionPlotCureInvestigate", lab);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->numQuenlos(), 1);
+    pickAnother(m);
     startAndEndDay(m);
     EXPECT_TRUE(m->finished);
     EXPECT_TRUE(fort().hasPlot(PlotCure::EXPLORED_LAB));
