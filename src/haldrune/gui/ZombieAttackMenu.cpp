@@ -198,6 +198,22 @@ void ZombieAttackMenu::skipToEnd() {
     if (Context::gui && Context::gui->fadeoutMenu) Context::gui->fadeoutMenu->hide();
 }
 
+bool ZombieAttackMenu::useVignette(const std::string& name) {
+    auto it = ZombieAttackVignette::vignetteObjects.find(name);
+    if (it == ZombieAttackVignette::vignetteObjects.end()) return false;
+    const auto& a = lastAttack;
+    it->second->fillCaptions(a.defenders, a.killed, a.lostSquares);
+    auto container = part<Container>("container");
+    const bool shown = vignette_ && container && vignette_->parent() == container;
+    vignette_ = it->second;
+    if (shown) {
+        container->removeChildren();
+        container->addChild(vignette_);
+        vignette_->end();
+    }
+    return true;
+}
+
 void ZombieAttackMenu::stopFrames() {
     if (frameListener_) removeEventListener(frameListener_);
     frameListener_ = 0;

@@ -139,16 +139,21 @@ std::shared_ptr<ZombieAttackVignette> ZombieAttackVignette::prepareVignette(
         // Without even the fallback the scene shows without a vignette.
         if (it == vignetteObjects.end()) return nullptr;
     }
-    auto v = it->second;
+    it->second->fillCaptions(defenders, killed, lost);
+    return it->second;
+}
+
+void ZombieAttackVignette::fillCaptions(const std::vector<std::shared_ptr<Quenlo>>& defenders,
+                                        const std::vector<std::shared_ptr<Quenlo>>& killed,
+                                        const std::vector<std::shared_ptr<MapSquare>>& lost) {
     const bool plural = defenders.size() > 1;
-    v->captions_.clear();
-    for (size_t i = 0; i < v->captionHolders_.size() && i < v->originalChildTexts_.size(); ++i) {
-        std::string text = platform::toUpper(
-            TextManager::filterText(v->originalChildTexts_[i], nullptr, plural, killed, lost));
-        updateText(v->captionHolders_[i], text);
-        v->captions_.push_back(text);
+    captions_.clear();
+    for (size_t i = 0; i < captionHolders_.size() && i < originalChildTexts_.size(); ++i) {
+        std::string text =
+            platform::toUpper(TextManager::filterText(originalChildTexts_[i], nullptr, plural, killed, lost));
+        updateText(captionHolders_[i], text);
+        captions_.push_back(text);
     }
-    return v;
 }
 
 const std::vector<std::string>& ZombieAttackVignette::captionTexts() const {
