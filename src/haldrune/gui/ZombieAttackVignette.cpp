@@ -169,7 +169,10 @@ void ZombieAttackVignette::updateText(const std::shared_ptr<Container>& holder, 
     auto& g = box->graphics();
     g.clear();
     g.beginFill(0x000000);
-    g.drawRect(-10, 0, field->textWidth() + 20, field->textHeight() + 7);
+    // The text is drawn a gutter inside its field: the box is measured from
+    // the text itself, 10 units beyond it on each side, 5 above and below.
+    const double g0 = TextField::GUTTER;
+    g.drawRect(g0 - 10, g0 - 5, field->textWidth() + 20, field->textHeight() + 10);
     g.endFill();
 }
 
