@@ -72,7 +72,8 @@ void registerAttackCommands(Driver& driver) {
             if (!readArgs(a, args, out)) return false;
             auto living = Context::quenloManager->livingQuenlos;
             std::vector<std::shared_ptr<Quenlo>> killed(
-                living.begin(), living.begin() + std::min<long>(args.killed, static_cast<long>(living.size())));
+                living.begin(),
+                living.begin() + std::min<long>(args.killed, static_cast<long>(living.size())));
             auto defenders = living;
             // The fort's own squares first, as a night attack takes them.
             std::vector<std::shared_ptr<MapSquare>> lost;
@@ -80,8 +81,8 @@ void registerAttackCommands(Driver& driver) {
                 if (sq->isFortified() && static_cast<long>(lost.size()) < args.lost) lost.push_back(sq);
             for (auto& sq : Context::map->allSquares)
                 if (!sq->isFortified() && static_cast<long>(lost.size()) < args.lost) lost.push_back(sq);
-            ZombieAttackMenu::setZombieAttack(static_cast<int>(args.zombies), 10, defenders, args.danger, killed,
-                                              lost);
+            ZombieAttackMenu::setZombieAttack(static_cast<int>(args.zombies), 10, defenders, args.danger,
+                                              killed, lost);
             if (!ZombieAttackMenu::attacking) {
                 out << "error: the show-attack setting is off\n";
                 return false;
