@@ -110,6 +110,25 @@ TEST_F(AttackScene, TheSecondClickSkipsAndAKeyInTheResultsCloses) {
     EXPECT_TRUE(ResultsMenu::pagesShowing());
 }
 
+TEST_F(AttackScene, DoneAfterASkipClosesTheSceneForGood) {
+    attack(30, 0, 0);
+    ZombieAttackMenu::showAttack();
+    stepUntil([&] { return sceneUp(); });
+    const std::string gfx = "haldruneBase.menuContainer.zombieAttackMenu.gfx.";
+    // Two clicks on the scene skip to its end; DONE's click then reaches
+    // the scene too, after it has closed.
+    ASSERT_TRUE(harness.click(gfx + "background"));
+    ASSERT_TRUE(harness.click(gfx + "background"));
+    ASSERT_TRUE(scene().showingResults());
+    harness.advance(VanticButton::CLICK_LOCK_MS + 10);
+    harness.step();
+    ASSERT_TRUE(harness.click(gfx + "doneButtonContainer.doneButton"));
+    harness.step(60);
+    EXPECT_FALSE(scene().showing());
+    EXPECT_FALSE(Context::gui->fadeoutMenu->showing());
+    EXPECT_TRUE(ResultsMenu::pagesShowing());
+}
+
 TEST_F(AttackScene, TheVignetteFollowsWhatTheAttackCost) {
     attack(0, 0, 0);  // builds the vignettes
     struct Case {

@@ -168,6 +168,9 @@ void ZombieAttackMenu::enterFrame() {
 }
 
 void ZombieAttackMenu::menuClicked() {
+    // DONE's own click reaches the scene after it has closed: a closed scene
+    // is never built again by it.
+    if (!attacking) return;
     if (!clickedOnce_) {
         clickedOnce_ = true;
         return;
