@@ -121,8 +121,9 @@ def hair_draw(hx, hy, facing, col, style):
         return ""
     back = -facing
     if style == "long":
-        return (f'<path d="M{f(hx - 16)} {f(hy - 2)}a16 16 0 0 1 32 0l{f(-facing * 0)} 0'
-                f'L{f(hx + back * 18)} {f(hy + 26)}l{f(facing * 12)} 0L{f(hx + facing * 6)} {f(hy - 8)}z" fill="{col}"/>'
+        # down the back of the head, clear of the face
+        return (f'<path d="M{f(hx + facing * 12)} {f(hy - 10)}Q{f(hx)} {f(hy - 24)} {f(hx + back * 16)} {f(hy - 4)}'
+                f'L{f(hx + back * 18)} {f(hy + 26)}L{f(hx + back * 6)} {f(hy + 24)}L{f(hx + back * 4)} {f(hy - 4)}z" fill="{col}"/>'
                 f'<path d="M{f(hx - 17)} {f(hy - 3)}a17 14 0 0 1 34 0q-17 -6 -34 0z" fill="{col}"/>')
     if style == "bun":
         return (f'<circle cx="{f(hx + back * 12)}" cy="{f(hy - 14)}" r="8" fill="{col}"/>'
@@ -297,10 +298,19 @@ def shared_defs():
     sil = person(0, 0, 1, -1, LURCH, mono="#0b0d10")[0]
     sil2 = person(0, 0, 1, -1, Pose(arm_b=(70, 20), arm_f=(100, 10), leg_b=(-22, 15), leg_f=(10, 0), lean=14, head=4),
                   mono="#0b0d10")[0]
-    skyline = "".join(building(x, 0, w, h, "#161c2a", lit=0.3, seed=i) for i, (x, w, h) in enumerate(
-        [(0, 70, 150), (66, 50, 210), (112, 90, 120), (196, 60, 260), (252, 80, 170), (330, 44, 300), (370, 96, 140),
-         (460, 64, 230), (520, 110, 160), (626, 54, 280), (676, 90, 190), (762, 70, 250), (828, 100, 130),
-         (924, 60, 210), (980, 80, 160), (1056, 60, 120)]))
+    # one path for the blocks and one for the lit windows: the skyline is drawn in many leaves
+    blocks, lit = [], []
+    for i, (x, w, h) in enumerate([(0, 70, 150), (66, 50, 210), (112, 90, 120), (196, 60, 260), (252, 80, 170),
+                                   (330, 44, 300), (370, 96, 140), (460, 64, 230), (520, 110, 160), (626, 54, 280),
+                                   (676, 90, 190), (762, 70, 250), (828, 100, 130), (924, 60, 210), (980, 80, 160),
+                                   (1056, 60, 120)]):
+        blocks.append(f"M{x} 0v{-h}h{w}v{h}z")
+        cols, rows = max(1, (w - 10) // 18), max(1, (h - 16) // 24)
+        for r in range(rows):
+            for c in range(cols):
+                if (r * 7 + c * 13 + i * 5) % 10 < 3:
+                    lit.append(f"M{f(x + 8 + c * (w - 16) / cols)} {-h + 12 + r * 24}h8v11h-8z")
+    skyline = f'<path d="{"".join(blocks)}" fill="#161c2a"/><path d="{"".join(lit)}" fill="#f4d97a"/>'
     return (f'<g id="zsil">{sil}</g><g id="zsil2">{sil2}</g><g id="skyline">{skyline}</g>'
             f'<g id="zguy">{zombie(0, 0)}</g>'
             f'<g id="zgal">{zombie(0, 0, shirt="#8a3a4a", hair="#5a3a20", hair_style="long", skin="#9fb87a")}</g>'
@@ -326,6 +336,7 @@ def horde(x0, y, n, s, spread, seed=0, op=None):
 # ---- panels and captions ----------------------------------------------------------------
 
 CLIPS = {}
+EXTRA_CLIPS = {}
 
 
 def clip_id(w, h):
@@ -620,8 +631,8 @@ def city_burn():
 
 def sunset_zombies():
     def p1(w, h):
-        sun = (f'<circle cx="{w * 0.62}" cy="{h * 0.62}" r="120" fill="#f4b942" opacity="0.35"/>'
-               f'<circle cx="{w * 0.62}" cy="{h * 0.62}" r="80" fill="#f4d942"/>')
+        sun = (f'<circle cx="{w * 0.45}" cy="{h * 0.62}" r="120" fill="#f4b942" opacity="0.35"/>'
+               f'<circle cx="{w * 0.45}" cy="{h * 0.62}" r="80" fill="#f4d942"/>')
         hill = f'<path d="M0 {h * 0.7}Q{w * 0.3} {h * 0.55} {w * 0.6} {h * 0.68}T{w} {h * 0.64}V{h}H0z" fill="#1a1016"/>'
         return (sky(w, h, "dusk") + sun + use("skyline", 560, h * 0.66, 0.7, op=0.9) + hill
                 + horde(20, h * 0.8, 14, 0.6, 62, 5) + horde(60, h * 0.97, 9, 0.85, 96, 2))
@@ -642,15 +653,15 @@ def zombies_spotted():
         cx1, cx2, cy, r = w * 0.33, w * 0.67, h * 0.5, h * 0.36
         view = (sky(w, h, "dusk") + building(w * 0.3, h * 0.75, 200, 180, "#3a2a30", "#f08a24", 0.2, 4, "#2a1e24")
                 + f'<rect y="{h * 0.75}" width="{w}" height="{h}" fill="#2a1e24"/>' + horde(w * 0.12, h * 0.85, 10, 0.7, 50, 2))
-        mask = (f'<path d="M0 0h{w}v{h}H0zM{f(cx1 - r)} {f(cy)}a{f(r)} {f(r)} 0 1 0 {f(2 * r)} 0a{f(r)} {f(r)} 0 1 0 {f(-2 * r)} 0z'
-                f'M{f(cx2 - r)} {f(cy)}a{f(r)} {f(r)} 0 1 0 {f(2 * r)} 0a{f(r)} {f(r)} 0 1 0 {f(-2 * r)} 0z" fill="#050607" fill-rule="evenodd"/>')
-        return view + mask
+        EXTRA_CLIPS["binoculars"] = (f'<circle cx="{f(cx1)}" cy="{f(cy)}" r="{f(r)}"/>'
+                                     f'<circle cx="{f(cx2)}" cy="{f(cy)}" r="{f(r)}"/>')
+        return f'<rect width="{w}" height="{h}" fill="#050607"/><g clip-path="url(#binoculars)">{view}</g>'
     return vignette("zombiesSpotted", NARROW_WIDE, [p1, p2], ["Zombies spotted at [squaresList].", "Far too many to hold."])
 
 
 def fire_girl():
     def p1(w, h):
-        hero, hand, _, _ = person(w * 0.3, h - 30, 1.4, 1, Pose(arm_b=(20, 20), arm_f=(150, 20), leg_b=(-16, 6), leg_f=(20, 0)),
+        hero, hand, _, _ = person(w * 0.3, h - 30, 1.4, 1, Pose(arm_b=(20, 20), arm_f=(115, 35), leg_b=(-16, 6), leg_f=(20, 0)),
                                   skin=SKINS[1], shirt="#b03a2e", pants="#2e333c", hair="#c0602a", hair_style="long", face="shout")
         return (sky(w, h, "fire") + building(w * 0.5, h - 40, 180, 260, "#2a2028", "#f08a24", 0.5, 2) + flames(w * 0.5, h - 290, 180, 110, 1)
                 + f'<rect y="{h - 40}" width="{w}" height="40" fill="#1a1010"/>' + hero + rot(hand[0], hand[1] + 10, 0, TORCH, 1.3)
@@ -778,6 +789,7 @@ def border():
 def main():
     menu = attack_menu()  # fills CLIPS
     clips = "".join(f'<clipPath id="{k}"><rect width="{w}" height="{h}"/></clipPath>' for k, (w, h) in sorted(CLIPS.items()))
+    clips += "".join(f'<clipPath id="{k}">{v}</clipPath>' for k, v in sorted(EXTRA_CLIPS.items()))
     svg = "\n".join([
         '<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="600" viewBox="0 0 1024 600">',
         "<!-- Written by tools/art/attack_art.py: edit the script, not this file. -->",
