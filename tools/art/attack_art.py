@@ -402,11 +402,16 @@ def bat_smash():
         bat = rot(hand[0], hand[1], 200, BAT, 1.25)
         return night_street(w, h, moon_at=(w - 80, 70, 30)) + hero + bat + use("zguy", 330, h - 30, 1.25)
     def p2(w, h):
-        z = zombie(w * 0.55, h - 10, 1.9, -1, Pose(arm_b=(40, 20), arm_f=(60, 10), leg_b=(-10, 0), leg_f=(10, 0), lean=-18, head=-10),
+        # the bat meets the zombie's head: the head sits on the impact
+        zx, zs = w * 0.6, 1.7
+        hx, hy = zx + 24 * zs, h + 16 - 156 * zs
+        z = zombie(zx, h + 16, zs, -1, Pose(arm_b=(40, 20), arm_f=(60, 10), leg_b=(-10, 0), leg_f=(10, 0), lean=-18, head=-10),
                    shirt="#6a5a7a")
-        return (sky(w, h, "fire") + z + burst(w * 0.42, h * 0.3, 80, 14) + splat(w * 0.3, h * 0.25, 40, GORE, seed=2)
-                + rot(w * 0.25, h * 0.42, -60, BAT, 2.0)
-                + '<path d="M40 60l60 30M30 110l70 10M50 160l55-10" stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity="0.7"/>')
+        bx, by = hx - 20, hy + 8
+        return (sky(w, h, "fire") + burst(bx, by, 90, 14) + z + splat(hx + 40, hy - 20, 36, GORE, seed=2)
+                + splat(hx + 70, hy + 30, 14, GORE, 6, 4) + rot(bx - 107, by + 62, 60, BAT, 2.0)
+                + f'<path d="M{f(bx - 190)} {f(by + 40)}l70 -10M{f(bx - 200)} {f(by + 90)}l80 -30M{f(bx - 170)} {f(by + 140)}l60 -40" '
+                f'stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity="0.7"/>')
     return vignette("batSmash", TWO, [p1, p2], ["They came over the wall at midnight.", "Batter up."], first=True)
 
 
@@ -692,7 +697,7 @@ VIGNETTES = [bat_smash, punch_man, exploding_head, exploding_zombie, sniper, tri
 # ---- the scene --------------------------------------------------------------------------
 
 # The stage can be wider or taller than the design: draw the backgrounds past its edges.
-BLEED = (-80, -60, 1184, 720)
+BLEED = (-240, -200, 1504, 1000)
 HIDDEN = ' display="none"'
 
 
@@ -706,7 +711,8 @@ def backgrounds():
         frames.append(
             f'<g data-span="{i + 1}"{"" if i == 0 else HIDDEN}>'
             f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="url(#{grad})"/>{extra}'
-            f'{use("skyline", -80, 470, 1.0, op=0.85)}'
+            f'{use("skyline", -1196, 470, 1.0, op=0.85)}{use("skyline", -80, 470, 1.0, op=0.85)}'
+            f'{use("skyline", 1036, 470, 1.0, op=0.85)}'
             f'<rect x="{x}" y="470" width="{w}" height="{y + h - 470}" fill="url(#mud)"/></g>')
     return (f'<g data-kind="clip" data-name="background" data-frames="3" data-stop="1 2 3">' + "".join(frames)
             + f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="url(#vignetteDark)"/></g>')
@@ -716,9 +722,12 @@ def timeline():
     """The horde walks up to the fort while the danger and its strength slide in;
     at "results" the vignette slides in over it."""
     out = []
-    walkers = horde(-40, 540, 16, 0.62, 74, 2, op=0.85) + horde(-60, 584, 15, 0.85, 84, 7)
-    wall_d = wall(-80, 548, 1184, 52, "#4e3824", "#3a2818")
-    out.append(f'<g data-span="1-29"><g data-key="horde" data-tween="linear" transform="translate(700 0)">{walkers}</g></g>')
+    walkers = horde(-240, 540, 20, 0.62, 74, 2, op=0.85) + horde(-260, 584, 18, 0.85, 84, 7)
+    wall_d = wall(-240, 548, 1504, 52, "#4e3824", "#3a2818")
+    # frame 1, the scene at rest, shows everything in place (as a browser shows the file); the
+    # timeline plays from frame 2, where the horde and the figures start off to the sides
+    out.append(f'<g data-span="1"><g data-key="horde" transform="translate(0 0)">{walkers}</g></g>')
+    out.append(f'<g data-span="2-29" display="none"><g data-key="horde" data-tween="linear" transform="translate(700 0)">{walkers}</g></g>')
     out.append(f'<g data-span="30-60" display="none"><g data-key="horde" transform="translate(0 0)">{walkers}</g></g>')
     out.append(wall_d)
     danger = ('<g data-name="textDefense" data-key="danger"{tw} transform="translate({x} 26)">'
@@ -730,7 +739,9 @@ def timeline():
                '<text data-name="numZombies" data-box="0 0 400 44" x="398" y="33.5" font-size="34" fill="#9fd18f" '
                'font-weight="bold" text-anchor="end">ZOMBIES: 42</text></g>')
     # frame 1 (the scene at rest) and the lead-in: both slide in from the sides
-    out.append('<g data-span="1-14">' + danger.format(tw=' data-tween="linear"', x=-480) + zombies.format(tw=' data-tween="linear"', x=1100) + "</g>")
+    out.append('<g data-span="1">' + danger.format(tw="", x=40) + zombies.format(tw="", x=584) + "</g>")
+    out.append('<g data-span="2-14" display="none">' + danger.format(tw=' data-tween="linear"', x=-480)
+               + zombies.format(tw=' data-tween="linear"', x=1100) + "</g>")
     out.append('<g data-span="15-60" display="none">' + danger.format(tw="", x=40) + zombies.format(tw="", x=584) + "</g>")
     # the title of the lead-in: it grows in, holds, and fades before the vignette comes
     keys = [("6-15", "scale(0.6)", "1", True), ("16-33", "scale(1)", "1", True), ("34-39", "scale(1)", "1", True),
