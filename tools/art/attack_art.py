@@ -564,19 +564,22 @@ def moustache_guy():
 
 
 def clown_zombie():
-    def p1(w, h):
-        z = person(w * 0.55, h - 30, 1.5, -1, LURCH, skin="#e8e4dc", shirt="#d9302a", pants="#3f6e8c", hair="#e07a3f",
+    def clown(x, y, s):
+        z = person(x, y, s, -1, LURCH, skin="#e8e4dc", shirt="#d9302a", pants="#3f6e8c", hair="#e07a3f",
                    hair_style="clown", zombie=True)[0]
-        nose = '<circle cx="%s" cy="%s" r="7" fill="#d9302a"/>' % (f(w * 0.55 - 1.5 * 30), f(h - 30 - 1.5 * 156))
+        dots = "".join(f'<circle cx="{f(x + dx * s)}" cy="{f(y + dy * s)}" r="{f(3.4 * s)}" fill="#f4d942"/>'
+                       for dx, dy in ((-5, -94), (6, -80), (-2, -66)))
+        nose = f'<circle cx="{f(x - 31 * s)}" cy="{f(y - 154 * s)}" r="{f(4.5 * s)}" fill="#d9302a"/>'
+        return z + dots + nose
+    def p1(w, h):
         balloon = (f'<path d="M{f(w * 0.2)} {f(h * 0.6)}q-20 -80 10 -150" stroke="#e8e4dc" stroke-width="2" fill="none"/>'
                    f'<ellipse cx="{f(w * 0.22)}" cy="{f(h * 0.6 - 180)}" rx="26" ry="32" fill="#d9302a"/>')
-        dots = "".join(f'<circle cx="{f(w * 0.55 + dx)}" cy="{f(h - 170 + dy)}" r="5" fill="#f4d942"/>' for dx, dy in ((-8, 0), (10, 20), (-4, 40)))
-        return night_street(w, h, "dusk") + balloon + z + nose + dots
+        return night_street(w, h, "dusk") + balloon + clown(w * 0.55, h - 30, 1.5)
     def p2(w, h):
-        people = "".join(person(x, h - 30, 1.1, 1, Pose(arm_b=(160, 10), arm_f=(170, 0), leg_b=(-25, 20), leg_f=(30, -10), lean=-8),
-                                skin=sk, shirt=sh, pants="#3a3f4a", hair=hr, face="shout")[0]
-                         for x, sk, sh, hr in ((w * 0.25, SKINS[0], "#b03a2e", "#3a2818"), (w * 0.55, SKINS[2], "#3c9a4a", "#1a1a1a")))
-        return night_street(w, h, "fire") + people + '<path d="M%d 60l20 40M%d 50l-10 50M%d 70l30 30" stroke="#ffffff" stroke-width="5" stroke-linecap="round"/>' % (w * 0.8, w * 0.85, w * 0.9)
+        scared = Pose(arm_b=(165, 10), arm_f=(100, 40), leg_b=(-25, 20), leg_f=(30, -10), lean=-8)
+        people = "".join(person(x, h - 30, 1.1, 1, scared, skin=sk, shirt=sh, pants="#3a3f4a", hair=hr, face="shout")[0]
+                         for x, sk, sh, hr in ((w * 0.2, SKINS[0], "#b03a2e", "#3a2818"), (w * 0.45, SKINS[2], "#3c9a4a", "#1a1a1a")))
+        return night_street(w, h, "fire") + people + clown(w * 0.82, h - 30, 1.2)
     return vignette("clownZombie", TWO, [p1, p2], ["Nobody expected the clown.", "[killedQuenloNames] didn't find it funny."])
 
 
