@@ -160,7 +160,7 @@ TEST_F(AttackScene, TheVignetteFollowsWhatTheAttackCost) {
     }
 }
 
-// Every vignette, filled for a costly night (two dead, two squares lost),
+// Every vignette, filled for a costly night (five dead, four squares lost),
 // keeps each caption's box on the panel before it, and leaves no
 // placeholder unfilled.
 TEST_F(AttackScene, EveryVignetteFillsItsCaptionsOnTheirPanels) {
@@ -168,7 +168,7 @@ TEST_F(AttackScene, EveryVignetteFillsItsCaptionsOnTheirPanels) {
     ASSERT_EQ(V::vignetteObjects.size(), 17u);
     for (auto& [name, v] : V::vignetteObjects) {
         SCOPED_TRACE(name);
-        v->fillCaptions(people(3), people(2), squares(2));
+        v->fillCaptions(people(3), people(5), squares(4));
         ASSERT_FALSE(v->captionTexts().empty());
         for (auto& caption : v->captionTexts())
             EXPECT_EQ(caption.find('['), std::string::npos) << caption;
