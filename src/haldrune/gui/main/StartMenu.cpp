@@ -13,7 +13,9 @@
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/GameCenterManager.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/gui/ConfigMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/Polaroid.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/LogOverlay.h"
 #include "haldrune/gui/main/MainMenu.h"
@@ -58,6 +60,15 @@ void StartMenu::build() {
     for (int n = 1; n <= 3; ++n)
         pages_[n - 1] = parts_ ? parts_->child<Container>("part" + std::to_string(n)) : nullptr;
 
+    // The leader's photo card, in the art's place under the portrait buttons.
+    if (auto card = part<Container>("parts.part1.polaroid")) {
+        auto holder = card->parent();
+        const int index = holder ? holder->getChildIndex(card.get()) : -1;
+        polaroid = Polaroid::make(card, Polaroid::MODE_QUENLO);
+        // Nothing to open from it before the game exists.
+        polaroid->setUseHandCursor(false);
+        if (holder) holder->addChildAt(polaroid, std::max(index, 0));
+    }
     if (auto editor = part<Container>("parts.part1.faceEditor")) {
         // Above the card, whose picture would otherwise cover it.
         if (auto p = editor->parent()) p->raiseToTop(editor.get());
@@ -276,10 +287,7 @@ void StartMenu::newLeader(bool isMale, const std::optional<std::string>& name) {
 }
 
 void StartMenu::showLeaderOnCard() {
-    // The card's portrait comes with the photo card; until then it names the leader.
-    auto card = pageGfx(1) ? pageGfx(1)->child<Container>("polaroid") : nullptr;
-    auto name = card ? card->child<TextField>("quenloName") : nullptr;
-    if (name && leader) name->setText(leader->quenloName());
+    if (polaroid && leader) polaroid->setQuenlo(leader);
 }
 
 void StartMenu::leaderNameChanged() {
@@ -334,11 +342,16 @@ void StartMenu::changeSeason(const std::optional<std::string>& given) {
 
 void StartMenu::maybeDebug(const std::string& text) {
     // The codes themselves never reach the log.
+    auto refreshOptions = [] {
+        if (Context::gui && Context::gui->configMenu) Context::gui->configMenu->initDebugMenu();
+    };
     if (text == Config::DEBUG_CODE_ON) {
         Config::DEBUG_MODE = true;
+        refreshOptions();
         Utils::log("Debug mode enabled.");
     } else if (text == Config::DEBUG_CODE_OFF) {
         Config::DEBUG_MODE = false;
+        refreshOptions();
         Utils::log("Debug mode disabled.");
     } else if (text == Config::DEBUG_CODE_SHOW_LOG) {
         LogOverlay::show();

@@ -15,6 +15,8 @@ class TextField;
 
 namespace haldrune {
 
+class Polaroid;
+
 // The new-game screen, on three pages of which one is attached at a time:
 // the leader card (name, gender, looks, season, starting item), the city
 // (name, map size, difficulty), and the new city a crew moves to after
@@ -66,6 +68,8 @@ public:
     std::vector<EquipmentPtr> equipment;
     int startDay = 0;
     QuenloPtr leader;
+    // The card that shows the leader as he is edited.
+    std::shared_ptr<Polaroid> polaroid;
     bool userSetLeaderName = false;
     std::vector<std::string> seasonOptions{SEASON_SPRING, SEASON_WINTER};
     std::vector<std::string> equipmentOptions;
