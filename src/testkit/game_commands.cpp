@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -24,6 +25,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/MainMenu.h"
+#include "haldrune/gui/main/StartMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
@@ -227,8 +229,10 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
     {
         std::string s = get("seed", "0");
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
-        if (ec != std::errc() || end != s.data() + s.size() || seed < 0 || seed >= Utils::MAX_ORIGINAL_SEED) {
-            out << "error: the seed is a whole number from 0 to " << Utils::MAX_ORIGINAL_SEED - 1 << "\n";
+        if (ec != std::errc() || end != s.data() + s.size() || seed < 0 ||
+            seed >= haldrune::Utils::MAX_ORIGINAL_SEED) {
+            out << "error: the seed is a whole number from 0 to " << haldrune::Utils::MAX_ORIGINAL_SEED - 1
+                << "\n";
             return false;
         }
     }
@@ -332,6 +336,18 @@ void registerGameCommands(Driver& driver) {
                 DifficultyManager::init(before, beforeSize);
             else
                 DifficultyManager::reset();
+            return true;
+        });
+    driver.registerCommand(
+        "test-seed", "test-seed N", [](const Driver::Args& a, const std::string&, std::ostream& out) {
+            char* end = nullptr;
+            const unsigned long seed = a.size() == 1 ? std::strtoul(a[0].c_str(), &end, 10) : 0;
+            if (a.size() != 1 || a[0].empty() || *end || seed >= haldrune::Utils::MAX_ORIGINAL_SEED) {
+                out << "error: test-seed takes a seed from 0 to " << haldrune::Utils::MAX_ORIGINAL_SEED - 1
+                    << "\n";
+                return false;
+            }
+            haldrune::StartMenu::fixTestSeed(static_cast<uint32_t>(seed));
             return true;
         });
     driver.registerCommand(

@@ -21,6 +21,8 @@
 #include "haldrune/gui/main/MainMenu.h"
 #include "haldrune/map/Map.h"
 #include "platform/display/text_field.h"
+#include "platform/services/random.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -32,6 +34,8 @@ std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
+
+const platform::ResetRegistrar registered("StartMenu", [] { StartMenu::testSeed.reset(); });
 
 const char* const CHOICES[] = {"gender", "season", "equipment", "mapsize", "difficulty"};
 const std::vector<std::string> GENDER_OPTIONS{"man", "woman"};
@@ -206,7 +210,12 @@ void StartMenu::cycleOptions(const std::shared_ptr<Container>& c, const std::vec
 // ---- opening ---------------------------------------------------------------------------------------
 
 void StartMenu::start(const std::vector<QuenloPtr>& q, const std::vector<EquipmentPtr>& e, int offset) {
-    open(q, e, offset, std::nullopt);
+    open(q, e, offset, q.empty() ? testSeed : std::nullopt);
+}
+
+void StartMenu::fixTestSeed(uint32_t seed) {
+    testSeed = seed;
+    platform::Random::fixUnseeded(seed);
 }
 
 void StartMenu::startAtSeed(uint32_t seed) {

@@ -35,6 +35,10 @@ public:
     // The same opening for a new game at a given seed in place of a picked
     // one (the driver's way in).
     void startAtSeed(uint32_t seed);
+    // Tests in the real window: every new game opens at this seed, and the
+    // pictures' own chance follows it too (fixTestSeed).
+    static inline std::optional<uint32_t> testSeed;
+    static void fixTestSeed(uint32_t seed);
 
     static std::string getNextOption(const std::string& text, const std::vector<std::string>& options);
     static std::string getPrevOption(const std::string& text, const std::vector<std::string>& options);
