@@ -16,9 +16,11 @@ xvfb='' wm='' app=''
 stop_app() { [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null; app=''; }
 stop_screen() {
   stop_app || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
+  local p
+  for p in $wm $xvfb; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   xvfb='' wm=''
 }
 trap stop_screen EXIT
