@@ -1,7 +1,6 @@
 // haldrune: the desktop program.
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -114,14 +113,11 @@ int main(int argc, char** argv) {
             trace = true;
         } else if (a == "--test-seed") {
             const std::string value = i + 1 < argc ? argv[++i] : "";
-            char* end = nullptr;
-            const unsigned long seed = std::strtoul(value.c_str(), &end, 10);
-            if (value.empty() || *end || seed >= haldrune::Utils::MAX_ORIGINAL_SEED) {
+            if (!haldrune::StartMenu::fixTestSeed(value)) {
                 std::cerr << "haldrune: --test-seed wants a seed from 0 to "
                           << haldrune::Utils::MAX_ORIGINAL_SEED - 1 << ", not '" << value << "'\n";
                 return 2;
             }
-            haldrune::StartMenu::fixTestSeed(static_cast<uint32_t>(seed));
         } else if (a == "--fullscreen") {
             options.fullscreen = true;
             chosen = true;

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -338,18 +337,13 @@ void registerGameCommands(Driver& driver) {
                 DifficultyManager::reset();
             return true;
         });
-    driver.registerCommand(
-        "test-seed", "test-seed N", [](const Driver::Args& a, const std::string&, std::ostream& out) {
-            char* end = nullptr;
-            const unsigned long seed = a.size() == 1 ? std::strtoul(a[0].c_str(), &end, 10) : 0;
-            if (a.size() != 1 || a[0].empty() || *end || seed >= haldrune::Utils::MAX_ORIGINAL_SEED) {
-                out << "error: test-seed takes a seed from 0 to " << haldrune::Utils::MAX_ORIGINAL_SEED - 1
-                    << "\n";
-                return false;
-            }
-            haldrune::StartMenu::fixTestSeed(static_cast<uint32_t>(seed));
-            return true;
-        });
+    driver.registerCommand("test-seed", "test-seed N",
+                           [](const Driver::Args& a, const std::string&, std::ostream& out) {
+                               if (a.size() == 1 && haldrune::StartMenu::fixTestSeed(a[0])) return true;
+                               out << "error: test-seed takes a seed from 0 to "
+                                   << haldrune::Utils::MAX_ORIGINAL_SEED - 1 << "\n";
+                               return false;
+                           });
     driver.registerCommand(
         "newgame",
         "newgame [seed=N] [difficulty=NAME] [size=SIZE] [season=spring|winter] [item=ITEM] [leader=NAME] "

@@ -209,7 +209,7 @@ TEST_F(NewGameScreen, PortraitButtonsStepThroughTheGendersTables) {
 
 // The card's picture, pixel for pixel.
 std::string pixels(const Polaroid& card) {
-    auto raster = card.raster();
+    const auto& raster = card.raster();
     auto data = raster ? raster->bitmapData() : nullptr;
     cairo_surface_t* s = data ? data->surface() : nullptr;
     if (!s) return {};

@@ -218,6 +218,16 @@ void StartMenu::fixTestSeed(uint32_t seed) {
     platform::Random::fixUnseeded(seed);
 }
 
+bool StartMenu::fixTestSeed(const std::string& text) {
+    if (text.empty() || text.size() > 7 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return false;
+    const unsigned long seed = std::stoul(text);
+    if (seed >= Utils::MAX_ORIGINAL_SEED) return false;
+    fixTestSeed(static_cast<uint32_t>(seed));
+    return true;
+}
+
 void StartMenu::startAtSeed(uint32_t seed) {
     open({}, {}, 0, seed);
 }

@@ -39,6 +39,9 @@ public:
     // pictures' own chance follows it too (fixTestSeed).
     static inline std::optional<uint32_t> testSeed;
     static void fixTestSeed(uint32_t seed);
+    // The same from a text of digits; false, fixing nothing, for anything
+    // that is not a seed.
+    static bool fixTestSeed(const std::string& text);
 
     static std::string getNextOption(const std::string& text, const std::vector<std::string>& options);
     static std::string getPrevOption(const std::string& text, const std::vector<std::string>& options);
