@@ -18,6 +18,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/ResultsMenu.h"
 #include "haldrune/gui/main/NoticeMenu.h"
+#include "haldrune/gui/quenlos/QuenlosList.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
@@ -158,11 +159,12 @@ MissionPtr planMission(const Driver::Args& a, std::ostream& out) {
         }
         if (!crewFits(*m, crew, out)) return nullptr;
         // A tower action has no START: planning picks its one survivor, the
-        // first of the idle in the order it lists them.
+        // first of the idle in the order its list shows them.
         if (crew.empty() && std::dynamic_pointer_cast<MissionInstant>(m)) {
             auto idle = Context::quenloManager->idleQuenlos();
-            sortForSkill(idle,
-                         m->bestQuenloSkills.empty() ? Quenlo::SKILL_NONE : m->bestQuenloSkills.front());
+            QuenlosList order;
+            order.mission = m;
+            order.sortQuenlos(idle);
             for (auto& q : idle)
                 if (!q->dead() && static_cast<int>(crew.size()) < m->minQuenlosRequired) crew.push_back(q);
         }

@@ -88,7 +88,7 @@ TEST_F(PanelArt, SquarePanel) {
     }
 }
 
-TEST_F(PanelArt, MissionPlanningAndItsRows) {
+TEST_F(PanelArt, MissionPlanning) {
     auto m = make("GfxMissionMenu");
     expectText(m, "missionTitle");
     expectText(m, "tipDetails");
@@ -101,11 +101,10 @@ TEST_F(PanelArt, MissionPlanningAndItsRows) {
     expectButton(m, "startButton");
     expectButton(m, "cancelMissionButton");
     expectButton(m, "cancelButton", false);
-    EXPECT_TRUE(m->child<Container>("quenlosList.content"));
-    auto row = make("GfxMissionCrewRow");
-    expectText(row, "quenloName");
-    expectText(row, "quenloStatus");
-    expectChildren(row, {"highlight"});
+    // An empty place that the survivor list's own class fills.
+    auto list = m->child<Container>("quenlosList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->numChildren(), 0);
 }
 
 TEST_F(PanelArt, TutorialWindowWithoutPictures) {

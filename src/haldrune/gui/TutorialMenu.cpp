@@ -60,6 +60,17 @@ void TutorialMenu::showMessage(TutorialMessage& message, bool force) {
     gui->tutorialMenu->show(message, force);
 }
 
+void TutorialMenu::showMessageAtOnce(TutorialMessage& message) {
+    auto gui = Context::gui;
+    auto* menu = gui ? gui->tutorialMenu.get() : nullptr;
+    if (menu && menu->currentMessage_ && menu->currentMessage_ != &message && Player::tutorial() &&
+        !hasSeenMessage(message.title)) {
+        menu->messageQueue_.push_front(menu->currentMessage_);
+        menu->currentMessage_ = nullptr;
+    }
+    showMessage(message);
+}
+
 void TutorialMenu::buildArt() {
     if (gfx_) return;
     auto art = platform::as<platform::Container>(platform::ArtLibrary::instance().create("GfxTutorialMenu"));

@@ -48,6 +48,10 @@ public:
     // Shows the message, or queues it behind the one on screen; a message
     // already seen shows only when forced.
     static void showMessage(TutorialMessage& message, bool force = false);
+    // Shows an unseen message at once, in front of the one on screen, which
+    // comes back after it: for a message that holds back what the player
+    // just did.
+    static void showMessageAtOnce(TutorialMessage& message);
     // False with no game in progress; true with the tutorial off.
     static bool hasSeenMessage(const std::string& title);
     // Counts a message as seen without showing it.
