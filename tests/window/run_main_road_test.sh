@@ -150,12 +150,8 @@ look panel
 drv "panel"
 button=$(grep -o "{\"button\": [0-9], \"kind\": \"$kind\", \"greyed\": false" <<<"$answer" | grep -o '[0-9]' | head -1)
 [ -n "$button" ] || fail "the panel of $square offers no $kind"
-press "haldruneBase.menuContainer.squareMenu.gfx.buttonsContainer.button$button"
-close_tutorials
-look planning
-
-# The crew by skill: the idle survivor best at the mission's skill. Planning
-# should have picked them already; taps on the rows put right what it did not.
+# The crew by skill: the survivor best at the mission's skill of those idle
+# before planning opens, whom planning picks and shows on its card.
 drv "state"
 best=$(awk -v skill="\"$skill\": " '
   /"idle": true/ && index($0, skill) {
@@ -165,33 +161,16 @@ best=$(awk -v skill="\"$skill\": " '
   }
   END { print best }' <<<"$answer")
 [ -n "$best" ] || fail "nobody idle to send"
+press "haldruneBase.menuContainer.squareMenu.gfx.buttonsContainer.button$button"
+close_tutorials
+look planning
+
 drv "planning"
-plan=$answer
-picked=$(printf '%s' "$plan" | grep -o '{"id": [0-9]*, "name": "[^"]*", "selected": true' | grep -o '"id": [0-9]*' | grep -o '[0-9]*' | tr '\n' ' ')
-row_of() {
-  local name
-  name=$(printf '%s' "$plan" | grep -o "{\"id\": $1, \"name\": \"[^\"]*\"" | sed 's/.*"name": "//; s/"$//')
-  # The row is the holder of the text that shows the name.
-  drv "tree haldruneBase.menuContainer"
-  awk -v want="\"$name\"" '
-    { depth = match($0, /[^ ]/) - 1; split(substr($0, depth + 1), f, " "); names[depth / 2] = f[1]
-      if (index($0, want) && f[2] == "[text]") { p = names[0]; for (i = 1; i < depth / 2; ++i) p = p "." names[i]; print p; exit } }' <<<"$answer"
-}
-for id in $picked; do
-  [ "$id" = "$best" ] && continue
-  press "haldruneBase.$(row_of "$id")"
-  look "planning-without-$id"
-done
-case " $picked " in
-  *" $best "*) ;;
-  *)
-    press "haldruneBase.$(row_of "$best")"
-    look "planning-with-$best"
-    ;;
-esac
-drv "planning"
-grep -q "{\"id\": $best, \"name\": \"[^\"]*\", \"selected\": true" <<<"$answer" ||
-  fail "planning does not show survivor $best in the crew"
+# Its list's rows, one a line, up to whether each is in the crew.
+picked=$(grep -o '{"id": [0-9]*, "name": "\([^"\\]\|\\.\)*"[^{}]*"selected": true' <<<"$answer" |
+  sed 's/^{"id": \([0-9]*\).*/\1/' | tr '\n' ' ')
+[ "$picked" = "$best " ] || fail "planning picked survivors ${picked:-none}, not $best, the best at $skill"
+grep -q "\"card\": {\"id\": $best, " <<<"$answer" || fail "planning's card does not show survivor $best"
 
 press haldruneBase.menuContainer.missionMenu.gfx.startButton
 close_tutorials
