@@ -7,8 +7,10 @@
 
 #include "haldrune/Config.h"
 #include "haldrune/ConfigDevice.h"
+#include "haldrune/Utils.h"
 #include "haldrune/desktop/Main.h"
 #include "haldrune/game/sound/SoundSynth.h"
+#include "haldrune/gui/main/StartMenu.h"
 #include "platform/art/art_library.h"
 #include "platform/display/container.h"
 #include "platform/display/dispatch.h"
@@ -44,7 +46,9 @@ void usage(std::ostream& out) {
            "  --trace-clicks  print \"ready\" and the device's screen size after the first\n"
            "                  frame, each click with the path of the object it reached\n"
            "                  and its design coordinates, the exit notifications, and\n"
-           "                  how long the quit took\n";
+           "                  how long the quit took\n"
+           "  --test-seed N   open every new game at seed N, its pictures' chance\n"
+           "                  included, so that the window shows what the driver does\n";
 }
 
 // One line per click: the target's path of names from the stage and the
@@ -109,6 +113,13 @@ int main(int argc, char** argv) {
             sample = true;
         } else if (a == "--trace-clicks") {
             trace = true;
+        } else if (a == "--test-seed") {
+            const std::string value = i + 1 < argc ? argv[++i] : "";
+            if (!haldrune::StartMenu::fixTestSeed(value)) {
+                std::cerr << "haldrune: --test-seed wants a seed from 0 to "
+                          << haldrune::Utils::MAX_ORIGINAL_SEED - 1 << ", not '" << value << "'\n";
+                return 2;
+            }
         } else if (a == "--fullscreen") {
             options.fullscreen = true;
             chosen = true;

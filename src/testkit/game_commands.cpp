@@ -24,6 +24,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/MainMenu.h"
+#include "haldrune/gui/main/StartMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
@@ -228,8 +229,10 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
     {
         std::string s = get("seed", "0");
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
-        if (ec != std::errc() || end != s.data() + s.size() || seed < 0 || seed >= Utils::MAX_ORIGINAL_SEED) {
-            out << "error: the seed is a whole number from 0 to " << Utils::MAX_ORIGINAL_SEED - 1 << "\n";
+        if (ec != std::errc() || end != s.data() + s.size() || seed < 0 ||
+            seed >= haldrune::Utils::MAX_ORIGINAL_SEED) {
+            out << "error: the seed is a whole number from 0 to " << haldrune::Utils::MAX_ORIGINAL_SEED - 1
+                << "\n";
             return false;
         }
     }
@@ -336,6 +339,13 @@ void registerGameCommands(Driver& driver) {
                 DifficultyManager::reset();
             return true;
         });
+    driver.registerCommand("test-seed", "test-seed N",
+                           [](const Driver::Args& a, const std::string&, std::ostream& out) {
+                               if (a.size() == 1 && haldrune::StartMenu::fixTestSeed(a[0])) return true;
+                               out << "error: test-seed takes a seed from 0 to "
+                                   << haldrune::Utils::MAX_ORIGINAL_SEED - 1 << "\n";
+                               return false;
+                           });
     driver.registerCommand(
         "newgame",
         "newgame [seed=N] [difficulty=NAME] [size=SIZE] [season=spring|winter] [item=ITEM] [leader=NAME] "

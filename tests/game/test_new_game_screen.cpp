@@ -1,6 +1,7 @@
 // The new-game screen: its pages, choices, draws and hidden codes, played
 // through the real screen.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,12 +15,16 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/gui/ConfigMenu.h"
 #include "haldrune/gui/FadeoutMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/Polaroid.h"
+#include "haldrune/gui/VanticButton.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/LogOverlay.h"
 #include "haldrune/gui/main/MainMenu.h"
 #include "haldrune/gui/main/StartMenu.h"
+#include "haldrune/gui/quenlos/QuenlosMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
@@ -99,7 +104,7 @@ TEST_F(NewGameScreen, AFirstRunOpensOnSpringAndTheProfileRemembersTheSeason) {
     EXPECT_EQ(screen().leader->quenloId, 1);
     EXPECT_FALSE(Context::quenloManager && !Context::quenloManager->allQuenlos.empty());
     EXPECT_EQ(text(PAGE1 + "leaderName"), screen().leader->quenloName());
-    EXPECT_EQ(text(PAGE1 + "polaroid.quenloName"), screen().leader->quenloName());
+    EXPECT_EQ(screen().polaroid->nameLine(), screen().leader->quenloName());
     EXPECT_LE(screen().leader->quenloName().size(), 25u);
     EXPECT_TRUE(Utils::vectorContains(screen().equipmentOptions, text(PAGE1 + "equipment.text")));
 
@@ -159,7 +164,7 @@ TEST_F(NewGameScreen, TheNameTheyTypeIsKeptThroughEmptyingAndGenderPresses) {
     EXPECT_FALSE(screen().userSetLeaderName);
     typeInto(PAGE1 + "leaderName", "Ann Smith");
     EXPECT_EQ(screen().leader->quenloName(), "Ann Smith");
-    EXPECT_EQ(text(PAGE1 + "polaroid.quenloName"), "Ann Smith");
+    EXPECT_EQ(screen().polaroid->nameLine(), "Ann Smith");
     for (int i = 0; i < 9; ++i)
         harness.key("BACKSPACE");
     // Each deletion renamed the leader; the empty text at the end did not.
@@ -202,8 +207,118 @@ TEST_F(NewGameScreen, PortraitButtonsStepThroughTheGendersTables) {
     EXPECT_EQ(leader.accessory, "none");
 }
 
-// Each run starts the program afresh: a game played before leaves its roster
-// behind, which the next leader's looks avoid.
+// The card's picture, pixel for pixel.
+std::string pixels(const Polaroid& card) {
+    const auto& raster = card.raster();
+    auto data = raster ? raster->bitmapData() : nullptr;
+    cairo_surface_t* s = data ? data->surface() : nullptr;
+    if (!s) return {};
+    cairo_surface_flush(s);
+    const auto* bytes = reinterpret_cast<const char*>(cairo_image_surface_get_data(s));
+    return {bytes,
+            static_cast<size_t>(cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s))};
+}
+
+TEST_F(NewGameScreen, TheCardShowsTheLeaderAndRedrawsOnEveryChange) {
+    screen().start();
+    auto card = screen().polaroid;
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->quenlo, screen().leader);
+    // On page 1, under the portrait buttons, with no hand over it.
+    auto page = screen().pageGfx(1);
+    ASSERT_EQ(card->parent(), page);
+    EXPECT_LT(page->getChildIndex(card.get()), page->getChildIndex(page->getChildByName("faceEditor").get()));
+    EXPECT_FALSE(card->useHandCursor());
+
+    // Without an accessory (a hat may hide the hair) every label shows when it changes.
+    auto& leader = *screen().leader;
+    const auto& accessories =
+        leader.isMale ? Quenlo::ACCESSORIES_MALE_UNIQUE : Quenlo::ACCESSORIES_FEMALE_UNIQUE;
+    leader.accessory = accessories.back();
+    click(PAGE1 + "faceEditor.accessoryButtonNext");
+    ASSERT_EQ(leader.accessory, "none");
+    std::string before = pixels(*card);
+    ASSERT_FALSE(before.empty());
+    for (const char* button : {"hairButtonNext", "hairButtonPrev", "faceButtonPrev", "accessoryButtonNext"}) {
+        click(PAGE1 + "faceEditor." + button);
+        const std::string now = pixels(*card);
+        EXPECT_TRUE(now != before) << button;
+        before = now;
+    }
+
+    typeInto(PAGE1 + "leaderName", "Ann Smith");
+    EXPECT_EQ(card->nameLine(), "Ann Smith");
+    EXPECT_TRUE(pixels(*card) != before);
+    before = pixels(*card);
+
+    click(PAGE1 + "gender");
+    EXPECT_EQ(card->quenlo, screen().leader);
+    EXPECT_TRUE(pixels(*card) != before);
+    // Nothing to open before a game runs.
+    click(PAGE1 + "polaroid");
+    EXPECT_FALSE(Context::gui->quenlosMenu && Context::gui->quenlosMenu->showing());
+}
+
+TEST_F(NewGameScreen, TheDebugCodeGivesTheOptionsDialogItsPanelAtOnce) {
+    // Out of a game the dialog shows on the top layer.
+    const std::string options = "haldruneBase.tutorialContainer.configMenu.gfx.";
+    auto& dialog = *Context::gui->configMenu;
+    screen().start();
+    typeInto(PAGE1 + "leaderName", "wakeconsole");
+    dialog.show();
+    harness.step(2);
+    harness.advance(VanticButton::CLICK_LOCK_MS + 10);
+    ASSERT_TRUE(harness.click(options + "debugButton"));
+    harness.step(2);
+    EXPECT_TRUE(harness.find(options + "debugMenu.button1"));
+    dialog.hide();
+
+    typeInto(PAGE1 + "leaderName", "quietconsole");
+    dialog.show();
+    harness.step(2);
+    EXPECT_FALSE(harness.find(options + "debugButton"));
+    EXPECT_FALSE(harness.find(options + "debugMenu"));
+    dialog.hide();
+}
+
+// The roster of the game before stays until the next fort replaces it, and
+// the next leader's looks avoid it while a table lasts.
+TEST_F(NewGameScreen, TheLeaderAvoidsTheLooksOfTheGameBefore) {
+    screen().start();
+    click(SCREEN + "continueButton");
+    click(SCREEN + "continueButton");
+    ASSERT_TRUE(played());
+    // Every face and hair of both tables but the last is taken.
+    auto& roster = *Context::quenloManager;
+    for (auto& q : roster.allQuenlos) {
+        q->face = (q->isMale ? Quenlo::FACES_MALE : Quenlo::FACES_FEMALE).front();
+        q->hair = (q->isMale ? Quenlo::HAIR_MALE : Quenlo::HAIR_FEMALE).front();
+    }
+    for (bool male : {true, false}) {
+        const auto& faces = male ? Quenlo::FACES_MALE : Quenlo::FACES_FEMALE;
+        const auto& hairs = male ? Quenlo::HAIR_MALE : Quenlo::HAIR_FEMALE;
+        for (size_t i = 0; i + 1 < std::max(faces.size(), hairs.size()); ++i)
+            QuenloManager::createAndAddQuenloSet(
+                Quenlo::SKILL_BUILDING, 10, "Old Hand", male, faces[std::min(i, faces.size() - 2)],
+                hairs[std::min(i, hairs.size() - 2)], "none", "builder", std::nullopt);
+    }
+    const auto old = Context::quenloManager;
+    Context::resetGame();
+    for (int i = 0; i < 600 && !mainMenuShowing(); ++i)
+        harness.step();
+    ASSERT_FALSE(Context::fort);
+    ASSERT_EQ(Context::quenloManager, old);
+
+    for (int i = 0; i < 4; ++i) {
+        screen().start();
+        auto& leader = *screen().leader;
+        EXPECT_EQ(leader.face, (leader.isMale ? Quenlo::FACES_MALE : Quenlo::FACES_FEMALE).back());
+        EXPECT_EQ(leader.hair, (leader.isMale ? Quenlo::HAIR_MALE : Quenlo::HAIR_FEMALE).back());
+        EXPECT_EQ(&roster, Context::quenloManager.get());
+        click(SCREEN + "backButton");
+    }
+}
+
 class NewGameDraws : public ::testing::Test {
 protected:
     std::vector<std::string> play(int genderPresses) {

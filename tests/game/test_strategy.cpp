@@ -91,6 +91,8 @@ TEST_F(StrategyTest, PlaysWholeGamesToTheirWinAndTheirLoss) {
 
 TEST_F(StrategyTest, TheSameGameAndSeedArePlayedTheSameWayDayByDayOrAtOnce) {
     auto playedAs = [this](const std::vector<std::string>& plays) {
+        // Afresh: the roster of the game before would change the new leader's looks.
+        EXPECT_TRUE(run("start").ok);
         EXPECT_TRUE(run("newgame seed=11 difficulty=\"Kind of Tough\" size=small").ok);
         std::string text;
         for (auto& p : plays) {

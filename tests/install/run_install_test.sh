@@ -13,10 +13,10 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-for tool in Xvfb xdotool xwininfo import convert openbox wmctrl desktop-file-validate appstreamcli; do
+for tool in desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup)"; exit 1; }
 done
-source "$(dirname "${BASH_SOURCE[0]}")/../window/screen_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../window/window_lib.sh"
 
 echo "== install and move"
 # Stripped as the package is: what is left is what the program itself holds.

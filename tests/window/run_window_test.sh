@@ -9,35 +9,9 @@
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 haldrune=$1 driver=$2 imgdiff=$3 work=$4
+source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
 mkdir -p "$work"
 cd "$work"
-
-for tool in Xvfb xdotool xwininfo import convert openbox wmctrl; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup)"; exit 1; }
-done
-
-source "$(dirname "${BASH_SOURCE[0]}")/screen_lib.sh"
-
-# expect_device W H: the game was fitted to a device screen of W x H.
-expect_device() {
-  grep -qx "ready $1x$2" out.txt || fail "the device screen is $(grep '^ready' out.txt), not $1x$2"
-}
-
-# wait_geometry W H: until the window has that size.
-wait_geometry() {
-  for _ in $(seq 60); do
-    read -r gx gy gw gh < <(geometry)
-    [ "$gw" = "$1" ] && [ "$gh" = "$2" ] && { sleep 0.3; return 0; }
-    sleep 0.05
-  done
-  fail "the window is ${gw}x$gh, not $1x$2"
-}
-
-fits_screen() {
-  read -r gx gy gw gh < <(geometry)
-  [ "$gx" -ge 0 ] && [ "$gy" -ge 0 ] && [ $((gx + gw)) -le "$screenW" ] && [ $((gy + gh)) -le "$screenH" ] ||
-    fail "window ${gw}x$gh at $gx,$gy is not inside the $screen screen"
-}
 
 echo "== options"
 "$haldrune" --version | grep -qx 'Haldrune 2 3.11' || fail "--version"

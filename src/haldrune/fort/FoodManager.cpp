@@ -5,6 +5,7 @@
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
 #include "haldrune/events/Result.h"
+#include "haldrune/events/plot/PlotGangs.h"
 #include "haldrune/events/plot/PlotManager.h"
 #include "haldrune/fort/Fort.h"
 #include "haldrune/fort/QuenloManager.h"
@@ -104,6 +105,12 @@ ResultPtr FoodManager::finishFood() {
         if (auto question = PlotManager::plotCannibalism->eatStarvedDead(report)) {
             ResultsMenu::addResult(question);
             return question;
+        }
+    }
+    if (report->killedQuenlos.empty()) {
+        if (auto riots = PlotGangs::foodRiots(report)) {
+            ResultsMenu::addResult(riots);
+            return riots;
         }
     }
     if (!report->killedQuenlos.empty())

@@ -153,10 +153,10 @@ QuenloPtr QuenloManager::createAndAddQuenlo(const std::optional<std::string>& sk
     const auto& faces = isMale ? Quenlo::FACES_MALE : Quenlo::FACES_FEMALE;
     const auto& hairs = isMale ? Quenlo::HAIR_MALE : Quenlo::HAIR_FEMALE;
     // Looks nobody on the roster has yet; the whole table once it is used up.
-    // Without a game in progress (the new-game screen's leader) the roster
-    // left by the game before is not this game's.
+    // The roster stays until the next fort replaces it, so the new-game
+    // screen's leader avoids the looks of the game before, as his name does.
     std::vector<std::string> freeFaces = faces, freeHair = hairs;
-    if (Context::fort && Context::quenloManager) {
+    if (Context::quenloManager) {
         for (auto& q : Context::quenloManager->allQuenlos) {
             Utils::removeFromVector(q->face, freeFaces, true);
             Utils::removeFromVector(q->hair, freeHair, true);

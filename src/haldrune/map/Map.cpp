@@ -98,7 +98,15 @@ bool Map::inGrid(int x, int y) const {
 MapSquarePtr Map::getMapsquare(int x, int y) {
     if (grid_.empty()) makeGrid();
     if (!inGrid(x, y)) return nullptr;
-    return grid_[static_cast<size_t>(x)][static_cast<size_t>(y)];
+    // A lookup is never worth a stopped game: an entry that cannot be read
+    // is logged and counts as empty.
+    try {
+        return grid_.at(static_cast<size_t>(x)).at(static_cast<size_t>(y));
+    } catch (const std::exception& e) {
+        Utils::logError("Couldn't get square", e);
+        Utils::log("Square at " + std::to_string(x) + "," + std::to_string(y));
+        return nullptr;
+    }
 }
 
 void Map::setCell(int x, int y, const MapSquarePtr& square) {

@@ -1,6 +1,7 @@
 #include "platform/services/random.h"
 
 #include <array>
+#include <optional>
 #include <random>
 
 #include "platform/services/reset_registry.h"
@@ -59,8 +60,16 @@ double toUnit(uint64_t bits) {
 
 }  // namespace
 
+namespace {
+std::optional<std::array<uint64_t, 4>>& fixedUnseeded() {
+    static std::optional<std::array<uint64_t, 4>> s;
+    return s;
+}
+}  // namespace
+
 void Random::reset() {
     state() = State{};
+    fixedUnseeded().reset();
 }
 
 namespace {
@@ -89,9 +98,14 @@ uint64_t Random::drawCount() {
 }
 
 double Random::unseeded() {
+    if (auto& fixed = fixedUnseeded()) return toUnit(xoshiro256ss(*fixed));
     static std::random_device device;
     uint64_t bits = (static_cast<uint64_t>(device()) << 32) | device();
     return toUnit(bits);
+}
+
+void Random::fixUnseeded(uint32_t seed) {
+    fixedUnseeded() = seeded(seed);
 }
 
 }  // namespace platform

@@ -34,6 +34,9 @@ public:
     // A real in [0, 1) from the operating system's entropy, outside the
     // seeded sequence; it does not count as a draw.
     static double unseeded();
+    // Tests only: unseeded() follows a sequence of its own from this seed,
+    // so that two runs of one game look alike to the pixel.
+    static void fixUnseeded(uint32_t seed);
 };
 
 }  // namespace platform

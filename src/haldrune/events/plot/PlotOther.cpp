@@ -166,10 +166,13 @@ ResultPtr PlotOther::survivorArrives() const {
     if (Utils::getRandChance(1, 2) && !radio) return nullptr;
     if (Utils::getRandChance(1, 2) && morale() < 40) {
         auto r = event("Survivor Rejects [CityName]");
+        addPair(*r,
+                "A wanderer came to the gate today and looked around for a while. Everybody looked so "
+                "damn miserable that [he] just turned around and left.",
+                "A wanderer came to the gate today and looked around for a while. Everybody looked so "
+                "miserable that [he] just turned around and left.");
         addTexts(
-            *r, {"A wanderer came to the gate today and looked around for a while. Everybody looked so "
-                 "miserable that [he] just turned around and left.",
-                 "A survivor stopped by, took one look at our long faces and decided [he] was better off "
+            *r, {"A survivor stopped by, took one look at our long faces and decided [he] was better off "
                  "alone out there.",
                  "Someone passing through spent an afternoon with us, then left. [He] said [he] had seen "
                  "happier faces on the zombies.",

@@ -13,12 +13,16 @@
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/GameCenterManager.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/gui/ConfigMenu.h"
 #include "haldrune/gui/Gui.h"
+#include "haldrune/gui/Polaroid.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/LogOverlay.h"
 #include "haldrune/gui/main/MainMenu.h"
 #include "haldrune/map/Map.h"
 #include "platform/display/text_field.h"
+#include "platform/services/random.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
@@ -30,6 +34,8 @@ std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
+
+const platform::ResetRegistrar registered("StartMenu", [] { StartMenu::testSeed.reset(); });
 
 const char* const CHOICES[] = {"gender", "season", "equipment", "mapsize", "difficulty"};
 const std::vector<std::string> GENDER_OPTIONS{"man", "woman"};
@@ -58,6 +64,15 @@ void StartMenu::build() {
     for (int n = 1; n <= 3; ++n)
         pages_[n - 1] = parts_ ? parts_->child<Container>("part" + std::to_string(n)) : nullptr;
 
+    // The leader's photo card, in the art's place under the portrait buttons.
+    if (auto card = part<Container>("parts.part1.polaroid")) {
+        auto holder = card->parent();
+        const int index = holder ? holder->getChildIndex(card.get()) : -1;
+        polaroid = Polaroid::make(card, Polaroid::MODE_QUENLO);
+        // Nothing to open from it before the game exists.
+        polaroid->setUseHandCursor(false);
+        if (holder) holder->addChildAt(polaroid, std::max(index, 0));
+    }
     if (auto editor = part<Container>("parts.part1.faceEditor")) {
         // Above the card, whose picture would otherwise cover it.
         if (auto p = editor->parent()) p->raiseToTop(editor.get());
@@ -195,7 +210,22 @@ void StartMenu::cycleOptions(const std::shared_ptr<Container>& c, const std::vec
 // ---- opening ---------------------------------------------------------------------------------------
 
 void StartMenu::start(const std::vector<QuenloPtr>& q, const std::vector<EquipmentPtr>& e, int offset) {
-    open(q, e, offset, std::nullopt);
+    open(q, e, offset, q.empty() ? testSeed : std::nullopt);
+}
+
+void StartMenu::fixTestSeed(uint32_t seed) {
+    testSeed = seed;
+    platform::Random::fixUnseeded(seed);
+}
+
+bool StartMenu::fixTestSeed(const std::string& text) {
+    if (text.empty() || text.size() > 7 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return false;
+    const unsigned long seed = std::stoul(text);
+    if (seed >= Utils::MAX_ORIGINAL_SEED) return false;
+    fixTestSeed(static_cast<uint32_t>(seed));
+    return true;
 }
 
 void StartMenu::startAtSeed(uint32_t seed) {
@@ -276,10 +306,7 @@ void StartMenu::newLeader(bool isMale, const std::optional<std::string>& name) {
 }
 
 void StartMenu::showLeaderOnCard() {
-    // The card's portrait comes with the photo card; until then it names the leader.
-    auto card = pageGfx(1) ? pageGfx(1)->child<Container>("polaroid") : nullptr;
-    auto name = card ? card->child<TextField>("quenloName") : nullptr;
-    if (name && leader) name->setText(leader->quenloName());
+    if (polaroid && leader) polaroid->setQuenlo(leader);
 }
 
 void StartMenu::leaderNameChanged() {
@@ -334,11 +361,16 @@ void StartMenu::changeSeason(const std::optional<std::string>& given) {
 
 void StartMenu::maybeDebug(const std::string& text) {
     // The codes themselves never reach the log.
+    auto refreshOptions = [] {
+        if (Context::gui && Context::gui->configMenu) Context::gui->configMenu->initDebugMenu();
+    };
     if (text == Config::DEBUG_CODE_ON) {
         Config::DEBUG_MODE = true;
+        refreshOptions();
         Utils::log("Debug mode enabled.");
     } else if (text == Config::DEBUG_CODE_OFF) {
         Config::DEBUG_MODE = false;
+        refreshOptions();
         Utils::log("Debug mode disabled.");
     } else if (text == Config::DEBUG_CODE_SHOW_LOG) {
         LogOverlay::show();

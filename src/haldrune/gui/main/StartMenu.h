@@ -15,6 +15,8 @@ class TextField;
 
 namespace haldrune {
 
+class Polaroid;
+
 // The new-game screen, on three pages of which one is attached at a time:
 // the leader card (name, gender, looks, season, starting item), the city
 // (name, map size, difficulty), and the new city a crew moves to after
@@ -33,6 +35,13 @@ public:
     // The same opening for a new game at a given seed in place of a picked
     // one (the driver's way in).
     void startAtSeed(uint32_t seed);
+    // Tests in the real window: every new game opens at this seed, and the
+    // pictures' own chance follows it too (fixTestSeed).
+    static inline std::optional<uint32_t> testSeed;
+    static void fixTestSeed(uint32_t seed);
+    // The same from a text of digits; false, fixing nothing, for anything
+    // that is not a seed.
+    static bool fixTestSeed(const std::string& text);
 
     static std::string getNextOption(const std::string& text, const std::vector<std::string>& options);
     static std::string getPrevOption(const std::string& text, const std::vector<std::string>& options);
@@ -66,6 +75,8 @@ public:
     std::vector<EquipmentPtr> equipment;
     int startDay = 0;
     QuenloPtr leader;
+    // The card that shows the leader as he is edited.
+    std::shared_ptr<Polaroid> polaroid;
     bool userSetLeaderName = false;
     std::vector<std::string> seasonOptions{SEASON_SPRING, SEASON_WINTER};
     std::vector<std::string> equipmentOptions;

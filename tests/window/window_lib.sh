@@ -1,8 +1,10 @@
-# Shared by the real-window tests: an Xvfb screen of their own with openbox,
-# the program started with its own home, screenshots, clicks and the quit.
-# The sourcing script sets `work` (its folder) and `haldrune` (the program)
-# and has cd'ed into $work.
-# shellcheck shell=bash
+# What the real-window tests share: an Xvfb of their own with a window
+# manager, the program with its own home, screenshots, clicks and keys.
+# Sourced by each test after it has set haldrune, work and gone to $work.
+
+for tool in Xvfb xdotool xwininfo import convert openbox wmctrl; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup)"; exit 1; }
+done
 
 fail() {
   echo "FAIL: $*"
@@ -14,9 +16,11 @@ xvfb='' wm='' app=''
 stop_app() { [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null; app=''; }
 stop_screen() {
   stop_app || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
+  local p
+  for p in $wm $xvfb; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   xvfb='' wm=''
 }
 trap stop_screen EXIT
@@ -66,6 +70,10 @@ start_app() {
     fail "standard error should hold one line about the missing sound device"
 }
 
+# expect_device W H: the game was fitted to a device screen of W x H.
+expect_device() {
+  grep -qx "ready $1x$2" out.txt || fail "the device screen is $(grep '^ready' out.txt), not $1x$2"
+}
 
 # geometry: x y w h of the window's drawable area, on the screen.
 geometry() {
@@ -73,7 +81,21 @@ geometry() {
     /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
 }
 
+# wait_geometry W H: until the window has that size.
+wait_geometry() {
+  for _ in $(seq 60); do
+    read -r gx gy gw gh < <(geometry)
+    [ "$gw" = "$1" ] && [ "$gh" = "$2" ] && { sleep 0.3; return 0; }
+    sleep 0.05
+  done
+  fail "the window is ${gw}x$gh, not $1x$2"
+}
 
+fits_screen() {
+  read -r gx gy gw gh < <(geometry)
+  [ "$gx" -ge 0 ] && [ "$gy" -ge 0 ] && [ $((gx + gw)) -le "$screenW" ] && [ $((gy + gh)) -le "$screenH" ] ||
+    fail "window ${gw}x$gh at $gx,$gy is not inside the $screen screen"
+}
 
 # settle FILE: a screenshot of the window once two in a row are the same.
 settle() {
