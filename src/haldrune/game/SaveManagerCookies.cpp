@@ -36,7 +36,9 @@ struct SaveManagerCookies::Read {
 };
 
 SaveManagerCookies::Read SaveManagerCookies::readDocument(const std::string& store) {
-    platform::StoreDocument r = LocalStore::readCompressedXml(store, maxInflated(store));
+    const bool fortStore = store.starts_with(FORT_COOKIE_PREFIX);
+    platform::StoreDocument r =
+        LocalStore::readCompressedXml(store, maxInflated(store), fortStore ? MAX_FORT_XML_TAGS : SIZE_MAX);
     if (r.status == StoreStatus::Ok) {
         // Whatever loads must fit when written back: a profile or log that
         // would not could never change again.

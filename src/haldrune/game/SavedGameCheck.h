@@ -1,0 +1,46 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace haldrune {
+
+// What a saved-game document may hold before the game is built from it: the
+// counts of its lists and the range of every number the game computes with.
+// A document beyond the counts is refused; numbers out of range are held to
+// it, and ids given twice or not at all are given afresh, each change logged.
+//
+// The ranges leave a game room to grow: a huge city at day 300 holds about
+// 240 squares, 150 survivors, 15 missions and ids below 1,000, and gains at
+// most a few of each a day. With ids below MAX_ID and days below MAX_DAY,
+// the sums and increments of play stay far from the int range.
+class SavedGameCheck {
+public:
+    // The largest grid (huge, 16 x 16); a two-cell square is written once.
+    static constexpr size_t MAX_SQUARES = 16 * 16;
+    static constexpr size_t MAX_MISSIONS = 1000;
+    static constexpr size_t MAX_QUENLOS = 10000;
+    // Items, story flags and techs.
+    static constexpr size_t MAX_LIST = 10000;
+    static constexpr int MAX_ID = 100'000'000;
+    static constexpr int MAX_DAY = 1'000'000;
+    // What a square holds: zombies, food, survivors to recruit, items.
+    static constexpr int MAX_SQUARE_COUNT = 100'000;
+    static constexpr int MAX_SCORE = 1'000'000'000;
+    static constexpr int MAX_RANDOM_SEED = 1048574;
+
+    // Why the loader would refuse the document, or "" when it may be loaded.
+    // Looks only at the document, so it also tells whether a stored game is
+    // worth keeping before it is written over.
+    static std::string refusal(const pugi::xml_node& root);
+
+    // Holds the numbers to their ranges, gives fresh ids where two things
+    // share one or one has none, and drops started missions that nobody is
+    // on (no living survivor names them). Each change is logged; the game
+    // built from the result saves the repaired ids.
+    static void repair(pugi::xml_node root);
+};
+
+}  // namespace haldrune
