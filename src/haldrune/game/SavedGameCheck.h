@@ -19,7 +19,7 @@ namespace haldrune {
 class SavedGameCheck {
 public:
     // The largest grid (huge, 16 x 16); a two-cell square is written once.
-    static constexpr size_t MAX_SQUARES = 16 * 16;
+    static constexpr size_t MAX_SQUARES = size_t{16} * 16;
     static constexpr size_t MAX_MISSIONS = 1000;
     static constexpr size_t MAX_QUENLOS = 10000;
     // Items, story flags and techs.
