@@ -33,10 +33,11 @@ public:
     // and are never written.
     static constexpr size_t MAX_PLAYER_XML_BYTES = size_t{256} << 10;
     static constexpr size_t MAX_LOG_XML_BYTES = size_t{1} << 20;
-    // A huge city at day 300 is about 150 KB of XML in 6,400 elements (12,700
-    // tags), 13 KB stored. The caps leave a long game thirty times that, and
-    // keep a hostile slot to a few milliseconds and a few tens of MB: the tags
-    // are counted before anything is parsed.
+    // A huge city at day 300 is about 150 KB of XML in 12,700 tags, 13 KB
+    // stored. The caps leave a long game more than twenty-five times that
+    // (and room for a game at every count cap of SavedGameCheck), and keep a
+    // hostile slot to a few milliseconds and a few tens of MB: the tags are
+    // counted before anything is parsed.
     static constexpr size_t MAX_FORT_XML_BYTES = size_t{4} << 20;
     static constexpr size_t MAX_FORT_XML_TAGS = 500'000;
 

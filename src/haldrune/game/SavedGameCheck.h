@@ -12,18 +12,20 @@ namespace haldrune {
 // A document beyond the counts is refused; numbers out of range are held to
 // it, and ids given twice or not at all are given afresh, each change logged.
 //
-// The ranges leave a game room to grow: a huge city at day 300 holds about
-// 240 squares, 150 survivors, 15 missions and ids below 1,000, and gains at
-// most a few of each a day. With ids below MAX_ID and days below MAX_DAY,
-// the sums and increments of play stay far from the int range.
+// The caps leave a game room to grow: a huge city at day 300 holds about 240
+// squares, 150 survivors, 15 missions, 250 items, 85 story flags and ids of a
+// few thousand, and gains at most a few of each a day. A document at every count cap
+// still fits the stores' byte and tag caps (SaveManagerCookies), so whatever
+// loads can be saved again. With ids below MAX_ID and days below MAX_DAY, the
+// sums and increments of play stay far from the int range.
 class SavedGameCheck {
 public:
     // The largest grid (huge, 16 x 16); a two-cell square is written once.
     static constexpr size_t MAX_SQUARES = size_t{16} * 16;
     static constexpr size_t MAX_MISSIONS = 1000;
-    static constexpr size_t MAX_QUENLOS = 10000;
+    static constexpr size_t MAX_QUENLOS = 5000;
     // Items, story flags and techs.
-    static constexpr size_t MAX_LIST = 10000;
+    static constexpr size_t MAX_LIST = 5000;
     static constexpr int MAX_ID = 100'000'000;
     static constexpr int MAX_DAY = 1'000'000;
     // What a square holds: zombies, food, survivors to recruit, items.
