@@ -26,10 +26,6 @@ public:
 
 class MissionPlanning : public PanelScreens {
 protected:
-    MapSquarePtr ring() {
-        auto [cx, cy] = Context::map->centerPoint();
-        return at(cx - 1, cy + 1);
-    }
     // Opens the panel on the square and presses the kind's button.
     MissionPtr openFromPanel(const MapSquarePtr& sq, const std::string& kind) {
         panel().setSquare(sq);
@@ -109,8 +105,7 @@ TEST_F(MissionPlanning, SlotsAndStartFollowTheCrew) {
 }
 
 TEST_F(MissionPlanning, KindsShowTheirOwnFigures) {
-    auto [cx, cy] = Context::map->centerPoint();
-    auto unscouted = at(cx + 1, cy + 1);
+    auto unscouted = unscoutedInSight();
     ASSERT_FALSE(unscouted->isScouted());
     auto clear = std::make_shared<MissionAwayClear>(unscouted);
     planning().showMission(clear);
