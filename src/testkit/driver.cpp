@@ -8,6 +8,8 @@
 #include "haldrune/Config.h"
 #include "platform/art/art_library.h"
 #include "platform/display/dispatch.h"
+#include "testkit/attack_commands.h"
+#include "testkit/fit_commands.h"
 #include "testkit/game_commands.h"
 #include "testkit/panel_commands.h"
 #include "testkit/results_commands.h"
@@ -207,6 +209,8 @@ Driver::Driver(Harness& h) : harness_(h) {
     registerGameCommands(*this);
     registerPanelCommands(*this);
     registerResultsCommands(*this);
+    registerFitCommands(*this);
+    registerAttackCommands(*this);
 }
 
 Driver::~Driver() {
