@@ -78,7 +78,7 @@ def inner():
         "</symbol>",
         f'<symbol id="GfxMenuButtonTooltip" overflow="visible" {FONT}>',
         # Two lines, so a long refusal wraps instead of shrinking to nothing.
-        text("tooltip", (30, 24, 300, 26), 11, "#c9d3db", "Look for food and items",
+        text("tooltip", (30, 23, 300, 26), 10.5, "#c9d3db", "Look for food and items",
              extra=' data-multiline="1" data-wordwrap="1"'),
         "</symbol>",
     ])
