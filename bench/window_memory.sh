@@ -9,7 +9,7 @@
 #
 # The options after the fourth argument go to the program (--window 1024x600).
 set -euo pipefail
-haldrune=${1:-build/release/src/shell/haldrune}
+haldrune=${1:-build/release/bin/haldrune2}
 screen=${2:-1280x800} sound=${3:-none} seconds=${4:-12}
 shift $(($# < 4 ? $# : 4))
 haldrune=$(realpath "$haldrune")

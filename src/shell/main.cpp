@@ -1,6 +1,7 @@
 // haldrune: the desktop program.
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/services/lifecycle.h"
 #include "platform/services/runtime.h"
 #include "platform/services/sound.h"
+#include "shell/data_dir.h"
 #include "shell/mixer_audio.h"
 #include "shell/window_settings.h"
 #include "shell/window_shell.h"
@@ -25,7 +27,7 @@ namespace {
 constexpr double DESIGN_WIDTH = 1024, DESIGN_HEIGHT = 600;
 
 void usage(std::ostream& out) {
-    out << "usage: haldrune [OPTION]...\n"
+    out << "usage: haldrune2 [OPTION]...\n"
            "Starts the game in a window.\n"
            "\n"
            "  --window WIDTHxHEIGHT  open the window at this size (shrunk to fit the screen)\n"
@@ -69,9 +71,9 @@ void traceClicks(platform::Runtime& rt) {
 
 // The sample art fitted to the window as the game's screens are: scaled to
 // fit the 1024 x 600 design and centred.
-void showSample(platform::Runtime& rt) {
+void showSample(platform::Runtime& rt, const std::filesystem::path& artDir) {
     auto& lib = platform::ArtLibrary::instance();
-    lib.loadFile(std::string(HALDRUNE_ASSET_DIR) + "/art/sample.svg");
+    lib.loadFile((artDir / "sample.svg").string());
     auto root = std::make_shared<platform::Container>();
     root->setName("root");
     auto art = lib.create("GfxSample");
@@ -114,17 +116,25 @@ int main(int argc, char** argv) {
             std::string value = a == "--window" ? (i + 1 < argc ? argv[++i] : "") : a.substr(9);
             options.size = shell::parseSize(value);
             if (!options.size) {
-                std::cerr << "haldrune: --window wants WIDTHxHEIGHT, such as 1280x750, not '" << value
+                std::cerr << "haldrune2: --window wants WIDTHxHEIGHT, such as 1280x750, not '" << value
                           << "'\n";
                 return 2;
             }
             chosen = true;
         } else {
-            std::cerr << "haldrune: unknown option '" << a << "'\n";
+            std::cerr << "haldrune2: unknown option '" << a << "'\n";
             usage(std::cerr);
             return 2;
         }
     }
+
+    const auto candidates = shell::dataDirCandidates(shell::runningExecutable());
+    const auto dataDir = shell::findDataDir(candidates);
+    if (!dataDir) {
+        std::cerr << shell::missingDataMessage(candidates) << "\n";
+        return 1;
+    }
+    const auto artDir = *dataDir / "art";
 
     const auto settingsFile = shell::WindowSettings::defaultPath();
     auto settings = shell::WindowSettings::load(settingsFile);
@@ -136,7 +146,7 @@ int main(int argc, char** argv) {
     shell::WindowShell window;
     std::string error;
     if (!window.open(options, error)) {
-        std::cerr << "haldrune: no display available (" << error << ")\n";
+        std::cerr << "haldrune2: no display available (" << error << ")\n";
         return 1;
     }
     platform::Runtime runtime;
@@ -156,11 +166,11 @@ int main(int argc, char** argv) {
                 });
         }
         if (sample)
-            showSample(runtime);
+            showSample(runtime, artDir);
         else
-            haldrune::Main::launch(runtime);
+            haldrune::Main::launch(runtime, artDir.string());
     } catch (const std::exception& e) {
-        std::cerr << "haldrune: " << e.what() << "\n";
+        std::cerr << "haldrune2: " << e.what() << "\n";
         return 1;
     }
     window.run(runtime, [sample, trace] {
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
     window.close();
     haldrune::ConfigDevice::quitApplication = nullptr;
     if (!settings.save(settingsFile) && !settingsFile.empty())
-        std::cerr << "haldrune: could not write " << settingsFile.string() << "\n";
+        std::cerr << "haldrune2: could not write " << settingsFile.string() << "\n";
     // A report already on its way gets a moment to arrive; the quit does not wait longer.
     platform::HttpClient::waitForIdle(std::chrono::milliseconds(250));
     platform::HttpClient::shutdown();

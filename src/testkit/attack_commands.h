@@ -4,7 +4,7 @@ namespace testkit {
 
 class Driver;
 
-// attack-scene: the night attack scene with chosen losses, for looking at it.
+// The driver command that shows the night attack scene at a chosen vignette.
 void registerAttackCommands(Driver& driver);
 
 }  // namespace testkit

@@ -8,7 +8,6 @@
 #include "haldrune/Config.h"
 #include "platform/art/art_library.h"
 #include "platform/display/dispatch.h"
-#include "testkit/attack_commands.h"
 #include "testkit/fit_commands.h"
 #include "testkit/game_commands.h"
 #include "testkit/panel_commands.h"
@@ -210,7 +209,6 @@ Driver::Driver(Harness& h) : harness_(h) {
     registerPanelCommands(*this);
     registerResultsCommands(*this);
     registerFitCommands(*this);
-    registerAttackCommands(*this);
 }
 
 Driver::~Driver() {

@@ -28,6 +28,7 @@
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
 #include "platform/services/text_util.h"
+#include "testkit/attack_commands.h"
 #include "testkit/driver.h"
 #include "testkit/endscreens_commands.h"
 #include "testkit/front_commands.h"
@@ -292,6 +293,7 @@ bool newGame(Harness& harness, const std::string& rest, std::ostream& out) {
 void registerGameCommands(Driver& driver) {
     registerMissionCommands(driver);
     registerEndscreensCommands(driver);
+    registerAttackCommands(driver);
     registerSavesCommands(driver);
     registerQuenlosCommands(driver);
     registerStrategyCommands(driver);

@@ -87,7 +87,7 @@ void Harness::startGame() {
     }
     auto* rt = runtime_.get();
     Sound::setBackend(std::make_shared<NullAudioBackend>([rt] { return rt->millis(); }));
-    root_ = haldrune::Main::launch(*runtime_);
+    root_ = haldrune::Main::launch(*runtime_, std::string(HALDRUNE_ASSET_DIR) + "/art");
 }
 
 void Harness::setScreenSize(int width, int height) {

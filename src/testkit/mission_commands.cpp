@@ -17,7 +17,9 @@
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/ResultsMenu.h"
+#include "haldrune/gui/SquareMenu.h"
 #include "haldrune/gui/main/NoticeMenu.h"
+#include "haldrune/gui/quenlos/QuenlosList.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
@@ -33,12 +35,6 @@ namespace testkit {
 using namespace haldrune;
 
 namespace {
-
-// The away kinds in the order the square panel offers them.
-const std::vector<std::string> AWAY_KINDS = {"MissionAwayScout", "MissionAwayRecruit", "MissionAwayScavenge",
-                                             "MissionAwayClear", "MissionAwayFortify", "MissionAwayHunt"};
-// The panel has six mission buttons.
-constexpr int MAX_SHOWN_MISSIONS = 6;
 
 bool gameInProgress(std::ostream& out) {
     if (Context::fort && Context::map && Context::quenloManager) return true;
@@ -81,24 +77,7 @@ std::string bareKind(const std::string& name) {
 }
 
 std::vector<std::string> offeredKinds(const MapSquare& sq) {
-    return sq.isFortified() ? sq.type()->getMissionClasses() : AWAY_KINDS;
-}
-
-// What the square panel makes when it opens on a square without a mission:
-// one candidate of each offered kind, those that may show, six at most.
-// Making them draws (their tips), as opening the panel does.
-std::vector<MissionPtr> candidates(const MapSquarePtr& sq) {
-    std::vector<MissionPtr> shown;
-    for (auto& kind : offeredKinds(*sq)) {
-        auto m = MissionRegistry::create(kind, sq);
-        if (!m || !m->canShow()) continue;
-        if (static_cast<int>(shown.size()) == MAX_SHOWN_MISSIONS) {
-            Utils::logError(sq->squareName() + " has too many missions to show.");
-            break;
-        }
-        shown.push_back(m);
-    }
-    return shown;
+    return sq.isFortified() ? sq.type()->getMissionClasses() : SquareMenu::AWAY_KINDS;
 }
 
 std::string crewText(const Mission& m) {
@@ -120,8 +99,10 @@ std::string missionLine(const Mission& m) {
            m.daysToGoDisplay() + " days to go, danger " + std::to_string(m.danger());
 }
 
-// The named survivors, each living, idle and named once.
-bool crewExists(const Driver::Args& ids, std::vector<QuenloPtr>& crew, std::ostream& out) {
+// The named survivors, each living, idle (or on the mission `picking`, whose
+// crew is picked afresh) and named once.
+bool crewExists(const Driver::Args& ids, std::vector<QuenloPtr>& crew, std::ostream& out,
+                const MissionPtr& picking) {
     for (auto& id : ids) {
         auto q = findSurvivor(id, out);
         if (!q) return false;
@@ -129,7 +110,7 @@ bool crewExists(const Driver::Args& ids, std::vector<QuenloPtr>& crew, std::ostr
             out << "error: survivor " << id << " is dead\n";
             return false;
         }
-        if (!q->isIdle()) {
+        if (!q->isIdle() && (!picking || q->mission() != picking)) {
             out << "error: survivor " << id << " is not idle\n";
             return false;
         }
@@ -150,7 +131,7 @@ MissionPtr planMission(const Driver::Args& a, std::ostream& out) {
     std::string kind;
     std::vector<QuenloPtr> crew;
     if (!checkPlanBeforePanel(a, sq, kind, crew, out)) return nullptr;
-    for (auto& m : candidates(sq)) {
+    for (auto& m : SquareMenu::candidates(sq)) {
         if (m->classname() != kind) continue;
         if (!m->canExecute()) {
             out << "error: " << kind << " is greyed: " << m->executeDeniedReason.value_or("") << "\n";
@@ -158,16 +139,17 @@ MissionPtr planMission(const Driver::Args& a, std::ostream& out) {
         }
         if (!crewFits(*m, crew, out)) return nullptr;
         // A tower action has no START: planning picks its one survivor, the
-        // first of the idle in the order it lists them.
+        // first of the idle in the order its list shows them.
         if (crew.empty() && std::dynamic_pointer_cast<MissionInstant>(m)) {
             auto idle = Context::quenloManager->idleQuenlos();
-            sortForSkill(idle,
-                         m->bestQuenloSkills.empty() ? Quenlo::SKILL_NONE : m->bestQuenloSkills.front());
+            QuenlosList order;
+            order.mission = m;
+            order.sortQuenlos(idle);
             for (auto& q : idle)
                 if (!q->dead() && static_cast<int>(crew.size()) < m->minQuenlosRequired) crew.push_back(q);
         }
         m->replaceQuenlos(crew);
-        Context::fort->missions.push_back(m);
+        if (!Utils::vectorContains(Context::fort->missions, m)) Context::fort->missions.push_back(m);
         m->viewingInMissionMenu();
         return m;
     }
@@ -326,17 +308,19 @@ bool checkPlanBeforePanel(const Driver::Args& a, MapSquarePtr& sq, std::string& 
         out << "error: unknown mission kind " << a[1] << "\n";
         return false;
     }
-    if (auto running = sq->mission()) {
+    // A story mission waiting unstarted is offered again, not running.
+    auto waiting = SquareMenu::waitingStoryMission(*sq);
+    if (auto running = sq->mission(); running && running != waiting) {
         out << "error: the square " << a[0] << " already has a mission: " << missionLine(*running) << "\n";
         return false;
     }
-    if (!Utils::vectorContains(offeredKinds(*sq), kind)) {
+    if (!Utils::vectorContains(offeredKinds(*sq), kind) && !(waiting && waiting->classname() == kind)) {
         out << "error: the square " << a[0] << " does not offer " << kind << "\n";
         return false;
     }
     // Every id is checked before the panel opens, so that a wrong one
     // changes nothing.
-    return crewExists(Driver::Args(a.begin() + 2, a.end()), crew, out);
+    return crewExists(Driver::Args(a.begin() + 2, a.end()), crew, out, waiting);
 }
 
 // Mission planning lists only survivors with the mission's story role and,
@@ -398,11 +382,11 @@ void registerMissionCommands(Driver& driver) {
             }
             auto sq = findTappableSquare(a[0], out);
             if (!sq) return false;
-            if (auto running = sq->mission()) {
+            if (auto running = sq->mission(); running && running != SquareMenu::waitingStoryMission(*sq)) {
                 out << "running " << missionLine(*running) << "\n";
                 return true;
             }
-            auto shown = candidates(sq);
+            auto shown = SquareMenu::candidates(sq);
             if (shown.empty()) out << "no missions\n";
             for (size_t i = 0; i < shown.size(); ++i) {
                 auto& m = *shown[i];

@@ -19,6 +19,9 @@
 #include "haldrune/gui/SquareMenu.h"
 #include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/gui/ZombieAttackMenu.h"
+#include "haldrune/gui/quenlos/QuenlosList.h"
+#include "haldrune/gui/quenlos/QuenlosListItem.h"
+#include "haldrune/gui/quenlos/Scrollbar.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/Mission.h"
@@ -27,6 +30,7 @@
 #include "testkit/driver.h"
 #include "testkit/json.h"
 #include "testkit/mission_commands.h"
+#include "testkit/quenlos_commands.h"
 
 namespace testkit {
 
@@ -248,13 +252,15 @@ void printPlanning(std::ostream& out) {
     }
     out << ", \"slots\": " << jsonRawList(slots);
     std::vector<std::string> rows;
-    auto& list = mm.quenlosList();
-    for (auto& q : list.listedQuenlos())
-        rows.push_back("{\"id\": " + std::to_string(q->quenloId) +
-                       ", \"name\": " + jsonText(q->quenloName()) +
-                       ", \"selected\": " + jsonBool(Utils::vectorContains(list.selectedQuenlos(), q)) +
-                       ", \"enabled\": " + jsonBool(list.enabled(q)) + "}");
-    out << ", \"survivors\": " << jsonRawList(rows);
+    if (auto& list = mm.quenlosList()) {
+        for (auto& q : list->quenlos) {
+            // The row as drawn, and whether a tap on it changes the crew.
+            std::string row = survivorRowJson(*q);
+            row.pop_back();
+            rows.push_back(row + ", \"enabled\": " + jsonBool(q->listItem && q->listItem->enabled()) + "}");
+        }
+    }
+    out << ", \"survivors\": " << jsonRawList(rows) << ", \"card\": " << survivorCardJson();
     if (auto start = mm.startButton())
         out << ", \"start\": " << jsonText(start->text().value_or(""))
             << ", \"startEnabled\": " << jsonBool(start->SimpleButton::enabled());
@@ -262,23 +268,27 @@ void printPlanning(std::ostream& out) {
     out << ", \"cancel\": " << jsonBool(cancel && cancel->onStage()) << "}\n";
 }
 
-// Scrolls the survivor list with the wheel until the survivor's row shows.
+// Turns the wheel over the survivor list until the survivor's row takes a
+// press at its middle; none when the survivor is not listed.
 DisplayObjectPtr survivorRow(Driver& d, int id) {
     auto& list = planning().quenlosList();
-    auto& listed = list.listedQuenlos();
-    auto at =
-        std::find_if(listed.begin(), listed.end(), [id](const QuenloPtr& q) { return q->quenloId == id; });
-    if (at == listed.end()) return nullptr;
-    int index = static_cast<int>(at - listed.begin());
-    auto box = planning().part("quenlosList");
-    for (int i = 0; i < 200 && box; ++i) {
-        int first = list.firstRow();
-        if (index >= first && index < first + MissionCrewList::VISIBLE_ROWS) break;
-        auto b = box->getBounds(nullptr);
-        d.harness().stage().wheel({b.x + 20, b.y + 20}, index < first ? 1 : -1);
-        if (list.firstRow() == first) break;
+    if (!list) return nullptr;
+    auto at = std::find_if(list->quenlos.begin(), list->quenlos.end(),
+                           [id](const QuenloPtr& q) { return q->quenloId == id; });
+    if (at == list->quenlos.end() || !(*at)->listItem) return nullptr;
+    DisplayObjectPtr row = (*at)->listItem;
+    auto bar = list->scrollbar ? list->scrollbar->track() : nullptr;
+    auto& stage = d.harness().stage();
+    for (int i = 0; i < 100 && bar; ++i) {
+        auto b = row->getBounds(nullptr);
+        Point middle{b.x + b.width / 2, b.y + b.height / 2};
+        if (inside(stage.hitTarget(middle), *row)) break;
+        auto window = bar->getBounds(nullptr);
+        double before = list->quenlosContainer ? list->quenlosContainer->y() : 0;
+        stage.wheel(middle, middle.y > window.y + window.height / 2 ? -3 : 3);
+        if (!list->quenlosContainer || list->quenlosContainer->y() == before) break;
     }
-    return planning().part("quenlosList.content.quenlo" + std::to_string(id));
+    return row;
 }
 
 bool pickSurvivor(Driver& d, int id, std::ostream& out) {
@@ -347,7 +357,7 @@ bool playMission(Driver& d, const Driver::Args& a, std::ostream& out) {
     closeTutorial(d, out);
     if (!crewFits(*mission, crew, out)) return fail("the crew does not fit");
     // Off with the survivors planning picked, on with the crew in order.
-    auto preselected = planning().quenlosList().selectedQuenlos();
+    auto preselected = planning().quenlosList()->selectedQuenlos;
     for (auto& q : preselected)
         if (!pickSurvivor(d, q->quenloId, out)) return fail("couldn't take survivor off the crew");
     for (auto& q : crew)
@@ -463,7 +473,7 @@ void registerPanelCommands(Driver& driver) {
             auto close = t.part<VanticButton>("closeButton");
             out << "{\"showing\": " << jsonBool(t.showing())
                 << ", \"title\": " << (m ? jsonText(m->title) : "null")
-                << ", \"text\": " << jsonText(fieldText(t.gfx(), "tutorialTextWide"))
+                << ", \"text\": " << jsonText(t.shownText())
                 << ", \"button\": " << jsonText(close ? close->text().value_or("") : "")
                 << ", \"back\": " << jsonBool(textShows(t.part("backButton")))
                 << ", \"queued\": " << t.messageQueue().size() << "}\n";

@@ -47,39 +47,10 @@ std::string survivorsJson() {
     auto& gui = *Context::gui;
     auto list = gui.quenlosMenu->quenlosList;
     std::vector<std::string> rows;
-    if (list) {
-        for (auto& q : list->quenlos) {
-            auto& row = q->listItem;
-            const auto& d = row->drawn();
-            std::vector<std::string> badges;
-            for (auto& [job, level] : d.badges)
-                badges.push_back("{\"job\": " + jsonText(job) + ", \"level\": " + std::to_string(level) +
-                                 "}");
-            rows.push_back("{\"id\": " + std::to_string(q->quenloId) + ", \"name\": " + jsonText(d.name) +
-                           ", \"y\": " + jsonNumber(row->y()) + ", \"dead\": " + jsonBool(d.dead) +
-                           ", \"busy\": " + jsonBool(d.busy) + ", \"grey\": " + jsonBool(d.grey) +
-                           ", \"selected\": " + jsonBool(row->selectedShown()) +
-                           ", \"badges\": " + jsonRawList(badges) + "}");
-        }
-    }
-    auto& card = *gui.quenloEditorMenu;
-    std::string cardJson = "null";
-    if (card.quenlo && card.showing()) {
-        auto text = [&](const std::string& name) {
-            auto f = card.gfx() ? card.gfx()->child<platform::TextField>(name) : nullptr;
-            return f ? jsonText(f->text()) : std::string("null");
-        };
-        std::string skills;
-        for (const char* key : {"Leading", "Soldiering", "Scavenging", "Building", "Science"})
-            skills += std::string(skills.empty() ? "" : ", ") + "\"" + key +
-                      "\": " + text(std::string("skill") + key);
-        auto& equip = card.equipButton();
-        cardJson = "{\"id\": " + std::to_string(card.quenlo->quenloId) + ", \"name\": " + text("quenloName") +
-                   ", \"skills\": {" + skills + "}, \"equip\": " +
-                   (equip && equip->text() ? jsonText(*equip->text()) : std::string("null")) +
-                   ", \"equipEnabled\": " + jsonBool(equip && equip->enabled()) + "}";
-    }
-    return "{\"showing\": " + jsonBool(gui.quenlosMenu->showing()) + ", \"card\": " + cardJson +
+    if (list)
+        for (auto& q : list->quenlos)
+            rows.push_back(survivorRowJson(*q));
+    return "{\"showing\": " + jsonBool(gui.quenlosMenu->showing()) + ", \"card\": " + survivorCardJson() +
            ", \"rows\": " + jsonRawList(rows) +
            ", \"scroll\": " + scrollJson(list ? list->scrollbar : nullptr) + "}";
 }
@@ -118,6 +89,36 @@ bool centreOf(Harness& h, const std::string& path, platform::Point& p, std::ostr
 }
 
 }  // namespace
+
+std::string survivorRowJson(const Quenlo& q) {
+    auto& row = q.listItem;
+    const auto& d = row->drawn();
+    std::vector<std::string> badges;
+    for (auto& [job, level] : d.badges)
+        badges.push_back("{\"job\": " + jsonText(job) + ", \"level\": " + std::to_string(level) + "}");
+    return "{\"id\": " + std::to_string(q.quenloId) + ", \"name\": " + jsonText(d.name) +
+           ", \"y\": " + jsonNumber(row->y()) + ", \"dead\": " + jsonBool(d.dead) +
+           ", \"busy\": " + jsonBool(d.busy) + ", \"grey\": " + jsonBool(d.grey) +
+           ", \"selected\": " + jsonBool(row->selectedShown()) + ", \"badges\": " + jsonRawList(badges) + "}";
+}
+
+std::string survivorCardJson() {
+    auto& card = *Context::gui->quenloEditorMenu;
+    if (!card.quenlo || !card.showing()) return "null";
+    auto text = [&](const std::string& name) {
+        auto f = card.gfx() ? card.gfx()->child<platform::TextField>(name) : nullptr;
+        return f ? jsonText(f->text()) : std::string("null");
+    };
+    std::string skills;
+    for (const char* key : {"Leading", "Soldiering", "Scavenging", "Building", "Science"})
+        skills +=
+            std::string(skills.empty() ? "" : ", ") + "\"" + key + "\": " + text(std::string("skill") + key);
+    auto& equip = card.equipButton();
+    return "{\"id\": " + std::to_string(card.quenlo->quenloId) + ", \"name\": " + text("quenloName") +
+           ", \"skills\": {" + skills +
+           "}, \"equip\": " + (equip && equip->text() ? jsonText(*equip->text()) : std::string("null")) +
+           ", \"equipEnabled\": " + jsonBool(equip && equip->enabled()) + "}";
+}
 
 void registerQuenlosCommands(Driver& driver) {
     driver.registerCommand("survivors-screen", "survivors-screen [open|close]",

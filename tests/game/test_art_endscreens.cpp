@@ -1,5 +1,5 @@
-// The art of the attack scene, the endings, the score screen, the options
-// dialog and the statistics: every name, label and field the code uses.
+// The art of the ending screen, the score screen, the options dialog and the
+// statistics: every name, label and field the code uses.
 
 #include <gtest/gtest.h>
 
@@ -48,17 +48,10 @@ void expectLabels(const ContainerPtr& c, std::initializer_list<const char*> labe
         EXPECT_GE(clip->frameOf(l), 1) << "label " << l;
 }
 
-TEST_F(EndScreensArt, TheEndingAndItsTenPictures) {
+TEST_F(EndScreensArt, TheEnding) {
     auto end = make("GfxEndMenu");
     expectParts(end, {"winText.inner.textField"}, {"buttons.doneButton"}, {"bgScene", "winText.inner"});
     expectLabels(end, {"done", "lightVersion"});
-    for (const char* cls : {"GfxEndingLose", "GfxEndingConstitution", "GfxEndingCure", "GfxEndingGangs",
-                            "GfxEndingEmbrace", "GfxEndingAirport", "GfxEndingSelfish", "GfxEndingAllsquares",
-                            "GfxEndingCannibalism", "GfxEndingSpring"}) {
-        auto pic = make(cls);
-        ASSERT_TRUE(pic) << cls;
-        EXPECT_GE(pic->numChildren(), 1) << cls;
-    }
 }
 
 TEST_F(EndScreensArt, TheScoreScreen) {
@@ -114,30 +107,6 @@ TEST_F(EndScreensArt, TheStatistics) {
     auto city = as<TextField>(c->byPath("cityName"));
     EXPECT_EQ(city->type(), TextField::Type::Input);
     EXPECT_EQ(city->maxChars(), 15);
-}
-
-TEST_F(EndScreensArt, TheAttackSceneAndItsSeventeenVignettes) {
-    auto c = make("GfxAttackMenu");
-    expectParts(c, {"textDefense.numDefense", "textZombies.numZombies"}, {"doneButtonContainer.doneButton"},
-                {"container", "background"});
-    expectLabels(c, {"clear", "results", "end", "lightVersion"});
-    EXPECT_GE(as<Clip>(c->byPath("background"))->totalFrames(), 2);
-    for (const char* v : {"batSmash", "punchMan", "explodingHead", "explodingZombie", "sniper", "tripwire",
-                          "emptyGun", "eyePoke", "moustacheGuy", "clownZombie", "eatenGirl", "girlMeditate",
-                          "cityBurn", "sunsetZombies", "zombiesSpotted", "fireGirl", "zombiesSpottedWide"}) {
-        auto vignette = as<Container>(c->byPath(std::string("container.") + v));
-        ASSERT_TRUE(vignette) << v;
-        int panels = 0, captions = 0;
-        for (int i = 0; i < vignette->numChildren(); ++i) {
-            auto piece = vignette->getChildAt(i);
-            if (as<TextField>(piece))
-                ++captions;
-            else if (auto panel = as<Container>(piece); panel && panel->numChildren() > 0)
-                ++panels;
-        }
-        EXPECT_GE(panels, 1) << v;
-        EXPECT_GE(captions, 1) << v;
-    }
 }
 
 }  // namespace

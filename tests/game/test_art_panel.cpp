@@ -88,7 +88,7 @@ TEST_F(PanelArt, SquarePanel) {
     }
 }
 
-TEST_F(PanelArt, MissionPlanningAndItsRows) {
+TEST_F(PanelArt, MissionPlanning) {
     auto m = make("GfxMissionMenu");
     expectText(m, "missionTitle");
     expectText(m, "tipDetails");
@@ -101,21 +101,22 @@ TEST_F(PanelArt, MissionPlanningAndItsRows) {
     expectButton(m, "startButton");
     expectButton(m, "cancelMissionButton");
     expectButton(m, "cancelButton", false);
-    EXPECT_TRUE(m->child<Container>("quenlosList.content"));
-    auto row = make("GfxMissionCrewRow");
-    expectText(row, "quenloName");
-    expectText(row, "quenloStatus");
-    expectChildren(row, {"highlight"});
+    // An empty place that the survivor list's own class fills.
+    auto list = m->child<Container>("quenlosList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->numChildren(), 0);
 }
 
-TEST_F(PanelArt, TutorialWindowWithoutPictures) {
+TEST_F(PanelArt, TutorialWindow) {
     auto t = make("GfxTutorialMenu");
     expectText(t, "tutorialTextWide");
     expectText(t, "tutorialTextNarrow");
     for (auto* b : {"closeButton", "backButton", "disableTutorialButton"})
         expectButton(t, b);
-    EXPECT_FALSE(t->getChildByName("polaroid"));
-    EXPECT_FALSE(ArtLibrary::instance().has("GfxTutorialPictures"));
+    // The card's place, hidden until a message has a picture.
+    auto card = t->child<Container>("polaroid");
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->visible());
 }
 
 }  // namespace

@@ -87,6 +87,14 @@ TEST_F(QuenlosArt, TheScreensHoldTheirListsAndButtons) {
     expectList(*quenlos, "quenlosList", 480);
     expectButton(quenlos->getChildByName("cancelButton"), false);
 
+    // Mission planning's list, whose children fill planning's quenlosList.
+    auto planning = std::make_shared<Container>();
+    auto missionList = make("GfxMissionQuenlosList");
+    ASSERT_NE(missionList, nullptr);
+    missionList->setName("quenlosList");
+    planning->addChild(missionList);
+    expectList(*planning, "quenlosList", 480);
+
     auto equipment = make("GfxEquipmentScreen");
     ASSERT_NE(equipment, nullptr);
     expectList(*equipment, "equipmentList", 480);

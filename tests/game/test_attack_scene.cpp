@@ -110,6 +110,25 @@ TEST_F(AttackScene, TheSecondClickSkipsAndAKeyInTheResultsCloses) {
     EXPECT_TRUE(ResultsMenu::pagesShowing());
 }
 
+TEST_F(AttackScene, DoneAfterASkipClosesTheSceneForGood) {
+    attack(30, 0, 0);
+    ZombieAttackMenu::showAttack();
+    stepUntil([&] { return sceneUp(); });
+    const std::string gfx = "haldruneBase.menuContainer.zombieAttackMenu.gfx.";
+    // Two clicks on the scene skip to its end; DONE's click then reaches
+    // the scene too, after it has closed.
+    ASSERT_TRUE(harness.click(gfx + "background"));
+    ASSERT_TRUE(harness.click(gfx + "background"));
+    ASSERT_TRUE(scene().showingResults());
+    harness.advance(VanticButton::CLICK_LOCK_MS + 10);
+    harness.step();
+    ASSERT_TRUE(harness.click(gfx + "doneButtonContainer.doneButton"));
+    harness.step(60);
+    EXPECT_FALSE(scene().showing());
+    EXPECT_FALSE(Context::gui->fadeoutMenu->showing());
+    EXPECT_TRUE(ResultsMenu::pagesShowing());
+}
+
 TEST_F(AttackScene, TheVignetteFollowsWhatTheAttackCost) {
     attack(0, 0, 0);  // builds the vignettes
     struct Case {
@@ -139,6 +158,52 @@ TEST_F(AttackScene, TheVignetteFollowsWhatTheAttackCost) {
             }
         }
     }
+}
+
+// Every vignette, filled for a costly night (five dead, four squares lost),
+// keeps each caption's box on the panel before it, and leaves no
+// placeholder unfilled.
+TEST_F(AttackScene, EveryVignetteFillsItsCaptionsOnTheirPanels) {
+    attack(0, 0, 0);
+    ASSERT_EQ(V::vignetteObjects.size(), 17u);
+    for (auto& [name, v] : V::vignetteObjects) {
+        SCOPED_TRACE(name);
+        v->fillCaptions(people(3), people(5), squares(4));
+        ASSERT_FALSE(v->captionTexts().empty());
+        for (auto& caption : v->captionTexts())
+            EXPECT_EQ(caption.find('['), std::string::npos) << caption;
+        platform::Rect panel;
+        for (int i = 0; i < v->numChildren(); ++i) {
+            auto piece = std::dynamic_pointer_cast<platform::Container>(v->getChildAt(i));
+            ASSERT_TRUE(piece);
+            auto box = piece->getChildByName("captionBox");
+            if (!box) {
+                // A panel: its border first, then its picture.
+                ASSERT_GE(piece->numChildren(), 2);
+                panel = piece->getChildAt(1)->getBounds(v.get());
+                continue;
+            }
+            auto b = box->getBounds(v.get());
+            EXPECT_FALSE(b.empty());
+            EXPECT_GE(b.x, panel.x);
+            EXPECT_GE(b.y, panel.y);
+            EXPECT_LE(b.right(), panel.right());
+            EXPECT_LE(b.bottom(), panel.bottom());
+        }
+    }
+}
+
+TEST_F(AttackScene, TheDriverShowsTheSceneAtAChosenVignette) {
+    std::ostringstream out;
+    ASSERT_TRUE(driver.runLine("attack sniper killed=1 danger=40", out)) << out.str();
+    EXPECT_NE(out.str().find("\"vignette\": \"sniper\""), std::string::npos) << out.str();
+    ASSERT_TRUE(scene().vignette());
+    EXPECT_EQ(scene().vignette()->vignetteName(), V::SNIPER);
+    EXPECT_TRUE(scene().showingResults());
+    EXPECT_EQ(scene().vignette()->pieceXs(), scene().vignette()->originalChildXs());
+    EXPECT_EQ(harness.text("haldruneBase.menuContainer.zombieAttackMenu.gfx.textDefense.numDefense"),
+              "DANGER: 40%");
+    EXPECT_FALSE(driver.runLine("attack noSuchVignette", out));
 }
 
 TEST_F(AttackScene, AMissingVignetteFallsBackAndAMissingFallbackShowsNone) {

@@ -1,5 +1,6 @@
 // The top bar on a new game's screen: its figures and their day gates, the
-// danger flags at their thresholds, and END DAY.
+// danger flags at their thresholds, END DAY and the statistics panels the
+// figures open.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "haldrune/fort/FortUtils.h"
 #include "haldrune/game/DifficultyManager.h"
 #include "haldrune/game/Player.h"
+#include "haldrune/gui/StatsMenu.h"
 #include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
@@ -164,3 +166,57 @@ TEST_F(TopBar, TheOverlaySwitchFlipsTheMapsTints) {
 }
 
 }  // namespace
+
+// Each figure opens its own statistics panel with that panel's tab marked,
+// whatever panel showed last; a second tap on it closes the statistics. The
+// statistics button shows the last panel, the food panel at first.
+TEST_F(TopBar, EachFigureOpensItsOwnStatisticsPanel) {
+    Player::setTutorial(false);
+    bar().update();
+    auto& stats = *gui().statsMenu;
+    const std::string STATS = "haldruneBase.menuContainer.statsMenu.gfx.";
+    auto tabSelected = [&](const char* tab) {
+        auto b = std::dynamic_pointer_cast<VanticButton>(harness->find(STATS + tab));
+        return b && b->selected();
+    };
+    const std::pair<const char*, const char*> tabs[] = {
+        {"panelSurvivors", "quenlos"}, {"panelFood", "food"},           {"panelMorale", "morale"},
+        {"panelDanger", "danger"},     {"panelEquipment", "equipment"}, {"panelMissions", "missions"}};
+    auto onlyTabMarked = [&](const std::string& key) {
+        for (auto& [tab, k] : tabs)
+            EXPECT_EQ(tabSelected(tab), key == k) << tab;
+    };
+
+    tap(TOP_BAR + "buttonStats");
+    ASSERT_TRUE(stats.showing());
+    EXPECT_EQ(stats.panel, "food");
+    onlyTabMarked("food");
+    waitLock();
+    tap(TOP_BAR + "buttonStats");
+    EXPECT_FALSE(stats.showing());
+
+    struct Case {
+        const char* figure;
+        const char* panel;
+    } cases[] = {{"buttonSquares", "missions"},
+                 {"buttonFood", "food"},
+                 {"buttonDanger", "danger"},
+                 {"buttonMorale", "morale"},
+                 {"buttonSquares", "missions"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.figure);
+        waitLock();
+        tap(TOP_BAR + c.figure);
+        ASSERT_TRUE(stats.showing());
+        EXPECT_EQ(stats.panel, c.panel);
+        onlyTabMarked(c.panel);
+    }
+    // Another figure while a panel shows switches it; the same one closes it.
+    waitLock();
+    tap(TOP_BAR + "buttonSquares");
+    EXPECT_FALSE(stats.showing());
+    waitLock();
+    tap(TOP_BAR + "buttonStats");
+    EXPECT_EQ(stats.panel, "missions") << "the statistics button reopens the last panel";
+    onlyTabMarked("missions");
+}

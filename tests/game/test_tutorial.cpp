@@ -4,6 +4,7 @@
 #include "test_panel_fixture.h"
 
 #include "haldrune/game/Player.h"
+#include "haldrune/gui/Polaroid.h"
 #include "haldrune/gui/TutorialMessage.h"
 
 using namespace haldrune;
@@ -44,7 +45,7 @@ TEST_F(Tutorial, ANewGameWelcomesThenShowsTheMapAndPagesBack) {
     EXPECT_EQ(s.title, "Welcome");
     EXPECT_EQ(s.button, "NEXT");
     EXPECT_FALSE(s.back);
-    EXPECT_NE(text(tutorial(), "tutorialTextWide").find(fort().cityName), std::string::npos);
+    EXPECT_NE(tutorial().shownText().find(fort().cityName), std::string::npos);
 
     tutorial().hide();
     s = onScreen();
@@ -138,6 +139,102 @@ TEST_F(Tutorial, WithNoGameInProgressAMessageShowsButIsRecordedNowhere) {
     tutorial().hide();
     EXPECT_FALSE(tutorial().showing());
     EXPECT_TRUE(Player::tutorial());
+}
+
+// The pictures: a desktop shows them (light bitmaps off); a weak phone
+// (light bitmaps on) shows every message in the wide text, with no card.
+class TutorialPictures : public ::testing::Test {
+protected:
+    testkit::Harness harness;
+    testkit::Driver driver{harness};
+    bool savedLight = Config::LIGHT_BITMAPS;
+
+    void TearDown() override { Config::LIGHT_BITMAPS = savedLight; }
+    // A new game on a device with or without light bitmaps; the window's
+    // art is built by the game's first message.
+    void newGame(bool lightBitmaps) {
+        std::ostringstream out;
+        ASSERT_TRUE(driver.runLine("start", out));
+        harness.step(200);
+        Config::LIGHT_BITMAPS = lightBitmaps;
+        ASSERT_TRUE(driver.runLine("newgame seed=3 size=small", out)) << out.str();
+    }
+    static TutorialMenu& tutorial() { return *Context::gui->tutorialMenu; }
+    static platform::DisplayObjectPtr field(const char* name) { return tutorial().part(name); }
+    static std::string fieldText(const char* name) {
+        auto f = tutorial().part<platform::TextField>(name);
+        return f ? f->text() : "<none>";
+    }
+    static bool cardShows() {
+        auto holder = tutorial().part("polaroid");
+        return holder && holder->visible() && tutorial().polaroid && tutorial().polaroid->parent() == holder;
+    }
+};
+
+TEST_F(TutorialPictures, TheFirstMessageShowsOurHomeBaseBesideTheNarrowText) {
+    newGame(false);
+    ASSERT_TRUE(tutorial().showing());
+    ASSERT_EQ(tutorial().currentMessage(), &TutorialMessage::TUTORIAL_WELCOME);
+    auto& card = tutorial().polaroid;
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(cardShows());
+    EXPECT_EQ(card->nameLine(), "Our Home Base");
+    auto picture = TutorialMessage::TUTORIAL_WELCOME.picture;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name(), "welcome");
+    EXPECT_TRUE(picture->parent()) << "the picture is on the card";
+    ASSERT_TRUE(card->raster());
+    EXPECT_GT(card->raster()->width(), 100);
+    EXPECT_TRUE(field("tutorialTextNarrow")->visible());
+    EXPECT_FALSE(field("tutorialTextWide")->visible());
+    EXPECT_NE(fieldText("tutorialTextNarrow").find(Context::fort->cityName), std::string::npos);
+
+    // "The Map" has no picture: the card goes and the wide text takes over.
+    tutorial().hide();
+    ASSERT_EQ(tutorial().currentMessage(), &TutorialMessage::TUTORIAL_MAP);
+    EXPECT_FALSE(cardShows());
+    EXPECT_TRUE(field("tutorialTextWide")->visible());
+    EXPECT_FALSE(field("tutorialTextNarrow")->visible());
+    EXPECT_NE(fieldText("tutorialTextWide").find("Drag the map"), std::string::npos);
+
+    // Back to "Welcome": its picture comes back.
+    tutorial().backClicked();
+    EXPECT_TRUE(cardShows());
+    EXPECT_EQ(card->nameLine(), "Our Home Base");
+}
+
+TEST_F(TutorialPictures, EveryMessageShowsItsOwnPictureAndCaption) {
+    newGame(false);
+    testtutorial::closeTutorialWindow();
+    for (auto* m : TutorialMessage::TUTORIALS()) {
+        SCOPED_TRACE(m->title);
+        TutorialMenu::showMessage(*m, true);
+        ASSERT_EQ(tutorial().currentMessage(), m);
+        EXPECT_EQ(cardShows(), m->pictureId.has_value());
+        if (m->pictureId) {
+            ASSERT_TRUE(m->picture);
+            EXPECT_EQ(m->picture->name(), *m->pictureId);
+            EXPECT_EQ(tutorial().polaroid->nameLine(), m->caption.value_or("?"));
+            // Long captions shrink to the card's name line instead of being cut.
+            auto line = tutorial().polaroid->gfx()->child<platform::TextField>("quenloName");
+            ASSERT_TRUE(line);
+            EXPECT_LE(line->textWidth(), line->boxWidth() - 2 * platform::TextField::GUTTER);
+        }
+        tutorial().hide();
+    }
+    // Two messages share each of "danger" and "food": one picture serves both.
+    EXPECT_EQ(TutorialMessage::TUTORIAL_DANGER.picture, TutorialMessage::TUTORIAL_DANGER_HIGH.picture);
+    EXPECT_EQ(TutorialMessage::TUTORIAL_FARM.picture, TutorialMessage::TUTORIAL_STARVATION.picture);
+}
+
+TEST_F(TutorialPictures, WithLightBitmapsTheCardIsGoneAndTheWideTextShowsEveryMessage) {
+    newGame(true);
+    ASSERT_EQ(tutorial().currentMessage(), &TutorialMessage::TUTORIAL_WELCOME);
+    EXPECT_FALSE(tutorial().polaroid);
+    EXPECT_FALSE(tutorial().part("polaroid"));
+    EXPECT_TRUE(field("tutorialTextWide")->visible());
+    EXPECT_FALSE(field("tutorialTextNarrow")->visible());
+    EXPECT_NE(fieldText("tutorialTextWide").find(Context::fort->cityName), std::string::npos);
 }
 
 }  // namespace

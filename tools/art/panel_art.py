@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes assets/art/panel.svg: the square panel, mission planning, the crew
-rows of planning and the tutorial window. Run from the project root."""
+"""Writes assets/art/panel.svg: the square panel, mission planning and the
+tutorial window. Run from the project root."""
 
 ICONS = {
     "build": '<path d="M-9 8l10-10M-2-9l8 8-4 4-8-8z" stroke="#f4b942" stroke-width="3" fill="none"/>',
@@ -147,35 +147,27 @@ def square_menu():
     return "\n".join(out)
 
 
-def crew_row():
-    return "\n".join([
-        f'<symbol id="GfxMissionCrewRow" overflow="visible" {FONT} data-mouse="self">',
-        '<rect data-name="back" width="300" height="40" rx="5" fill="#2c3e4e"/>',
-        '<rect data-name="highlight" width="300" height="40" rx="5" fill="#3c9a4a" data-visible="0" display="none"/>',
-        text("quenloName", (12, 9, 200, 22), 16, "#f5f1e8", "Robin Hale"),
-        text("quenloStatus", (210, 11, 86, 18), 12, "#c9d3db", "on mission", "end"),
-        "</symbol>",
-    ])
-
-
 def mission_menu():
+    # The survivor list (16..420, filled from GfxMissionQuenlosList) and the
+    # survivor card (428..718) take the left of the screen; the mission's
+    # own column stands right of the card, where nothing covers it.
+    x, y, w, h = 728, 64, 284, 530
     out = [f'<symbol id="GfxMissionMenu" overflow="visible" {FONT}>',
-           '<rect x="40" y="60" width="944" height="520" rx="14" fill="#22303c" opacity="0.96"/>',
-           text("missionTitle", (64, 74, 600, 36), 28, "#f5f1e8", "Scavenge For Food", extra=' font-weight="bold"'),
-           text("tipDetails", (64, 114, 560, 44), 14, "#c9d3db", "Send the best scavengers.",
+           '<g data-name="quenlosList"/>',
+           f'<rect x="{x + 4}" y="{y + 6}" width="{w}" height="{h}" rx="12" fill="#000000" opacity="0.3"/>',
+           f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="12" fill="#2d3e4c" stroke="#3f5566" stroke-width="2"/>',
+           text("missionTitle", (x + 14, y + 10, 226, 52), 20, "#f5f1e8", "Scavenge For Food",
+                extra=' font-weight="bold" data-multiline="1" data-wordwrap="1"'),
+           text("tipDetails", (x + 14, y + 68, 258, 118), 14, "#c9d3db", "Send the best scavengers.",
                 extra=' data-multiline="1" data-wordwrap="1"'),
-           '<g data-name="quenlosList" transform="translate(64 170)">',
-           '<rect x="-6" y="-6" width="312" height="392" rx="6" fill="#1a252e"/>',
-           '<g data-name="content"/>',
-           '</g>']
+           f'<rect x="{x + 12}" y="{y + 192}" width="{w - 24}" height="176" rx="8" fill="#22303c"/>']
     for n in range(1, 5):
-        x = 660 + ((n - 1) % 2) * 150
-        y = 180 + ((n - 1) // 2) * 70
-        out.append(holder(f"infoSymbols{n}", SYMBOLS, x, y))
-        out.append(text(f"infoValue{n}", (x + 16, y - 12, 130, 24), 18, "#f5f1e8", "1"))
-    out += [button("startButton", 700, 480, 220, 56, "START"),
-            button("cancelMissionButton", 700, 410, 220, 48, "CANCEL", ("#6b6f75", "#7d8288", "#55595e")),
-            close_button(962, 82),
+        sy = y + 200 + (n - 1) * 42
+        out.append(holder(f"infoSymbols{n}", SYMBOLS, x + 34, sy + 16))
+        out.append(text(f"infoValue{n}", (x + 54, sy + 2, w - 70, 26), 18, "#f5f1e8", "1"))
+    out += [button("cancelMissionButton", x + 12, y + 400, w - 24, 46, "CANCEL", ("#6b6f75", "#7d8288", "#55595e")),
+            button("startButton", x + 12, y + 458, w - 24, 58, "START"),
+            close_button(x + w - 24, y + 26),
             '</symbol>']
     return "\n".join(out)
 
@@ -188,6 +180,9 @@ def tutorial_menu():
              extra=' data-multiline="1" data-wordwrap="1"'),
         text("tutorialTextNarrow", (420, 170, 368, 200), 17, "#26323c", "",
              extra=' data-multiline="1" data-wordwrap="1" data-visible="0" display="none"'),
+        # Where the photo card of a message's picture sits; the game puts the
+        # shared card art (GfxPolaroid) in it and shows it only with a picture.
+        '<g data-name="polaroid" transform="translate(316 263)" data-visible="0" display="none"/>',
         button("closeButton", 636, 386, 150, 46, "OKAY"),
         button("backButton", 476, 386, 140, 46, "BACK", ("#6b6f75", "#7d8288", "#55595e")),
         button("disableTutorialButton", 236, 386, 220, 46, "TURN OFF TUTORIAL", ("#6b6f75", "#7d8288", "#55595e"),
@@ -197,7 +192,7 @@ def tutorial_menu():
 
 
 def main():
-    body = "\n".join([inner(), square_menu(), crew_row(), mission_menu(), tutorial_menu()])
+    body = "\n".join([inner(), square_menu(), mission_menu(), tutorial_menu()])
     svg = ('<?xml version="1.0" encoding="UTF-8"?>\n'
            '<!-- The square panel, mission planning and the tutorial window.\n'
            '     Written by tools/art/panel_art.py. -->\n'

@@ -30,15 +30,21 @@ def job_uses(scale=1.0, first_visible=True):
         out.append(f'<use href="#draw_{j}" data-name="{j}"{tr}{vis}/>')
     return "".join(out)
 
-def list_panel(name, x, y, w, h, rowsw, clip_id, title):
+def panel_back(x, y, w, h, title):
     return f'''      <rect x="{x + 4}" y="{y + 6}" width="{w}" height="{h}" rx="12" fill="#000000" opacity="0.3"/>
       <rect x="{x}" y="{y}" width="{w}" height="{h}" rx="12" fill="#2d3e4c" stroke="#3f5566" stroke-width="2"/>
-      <text data-box="{x + 14} {y + 8} {w - 60} 26" x="{x + 16}" y="{y + 10 + 0.93 * 20:.1f}" font-size="20" font-weight="bold" fill="#f5f1e8">{title}</text>
-      <g data-name="{name}">
-        <g data-name="scrollingBox" transform="translate({x + 12} {y + 44})" clip-path="url(#{clip_id})">
+      <text data-box="{x + 14} {y + 8} {w - 60} 26" x="{x + 16}" y="{y + 10 + 0.93 * 20:.1f}" font-size="20" font-weight="bold" fill="#f5f1e8">{title}</text>'''
+
+def list_rows(x, y, rowsw, clip_id):
+    return f'''        <g data-name="scrollingBox" transform="translate({x + 12} {y + 44})" clip-path="url(#{clip_id})">
           <g data-kind="group" data-name="content"/>
         </g>
-        <use href="#GfxScrollbar" data-name="scrollbar" x="{x + rowsw + 20}" y="{y + 44}"/>
+        <use href="#GfxScrollbar" data-name="scrollbar" x="{x + rowsw + 20}" y="{y + 44}"/>'''
+
+def list_panel(name, x, y, w, h, rowsw, clip_id, title):
+    return f'''{panel_back(x, y, w, h, title)}
+      <g data-name="{name}">
+{list_rows(x, y, rowsw, clip_id)}
       </g>'''
 
 defs = f'''    <g id="draw_leader"><circle cx="14" cy="14" r="13" fill="#f4b942"/><path d="M14 4l3 7h7l-6 4 2 8-6-5-6 5 2-8-6-4h7z" fill="#7a5410"/></g>
@@ -166,6 +172,14 @@ quenlos_screen = f'''    <!-- The survivors screen: the roster's list on the lef
 {close_button(16 + 404 - 40, 64 + 8)}
     </symbol>'''
 
+# Mission planning keeps an empty quenlosList for this class to fill: the
+# list sits where the survivors screen has its own, left of the card.
+mission_list = f'''    <!-- The survivor list of mission planning. -->
+    <symbol id="GfxMissionQuenlosList" overflow="visible" font-family="DejaVu Sans">
+{panel_back(16, 64, 404, 530, "SURVIVORS")}
+{list_rows(16, 64, 360, "quenlosWindow")}
+    </symbol>'''
+
 equipment_screen = f'''    <!-- The equipment screen, right of the survivor card. -->
     <symbol id="GfxEquipmentScreen" overflow="visible" font-family="DejaVu Sans">
 {list_panel("equipmentList", 728, 64, 284, 530, 240, "equipmentWindow", "EQUIPMENT")}
@@ -176,13 +190,15 @@ svg = f'''<?xml version="1.0" encoding="UTF-8"?>
 <!--
   The survivor screens: the survivors screen (GfxQuenlosScreen), the
   survivor card (GfxQuenloEditorScreen), the equipment screen
-  (GfxEquipmentScreen), their rows, the scroll bar and the card's status.
+  (GfxEquipmentScreen), mission planning's survivor list
+  (GfxMissionQuenlosList), their rows, the scroll bar and the card's status.
   The in-game art keeps an empty clip per screen, which these classes fill.
   Conventions: docs/art.md.
 
   Design coordinates (1024 x 600):
     survivors list  panel 16 64 404 x 530; window 28 108 360 x 480; scroll
-                    bar 392 108, track 24 x 480 (gutters of 45)
+                    bar 392 108, track 24 x 480 (gutters of 45); mission
+                    planning's list (GfxMissionQuenlosList) the same
     survivor card   panel 428 64 290 x 520; portrait window 503 128 140 x 140
     equipment list  panel 728 64 284 x 530; window 740 108 240 x 480
     survivor row    360 x 64, pitch 68; item row 240 x 51, pitch 55
@@ -197,6 +213,7 @@ svg = f'''<?xml version="1.0" encoding="UTF-8"?>
 {status}
 {editor}
 {quenlos_screen}
+{mission_list}
 {equipment_screen}
   </defs>
   <rect width="1024" height="600" fill="#1b2630"/>

@@ -15,15 +15,14 @@ namespace haldrune {
 
 using namespace platform;
 
-std::shared_ptr<Main> Main::launch(Runtime& runtime) {
+std::shared_ptr<Main> Main::launch(Runtime& runtime, const std::string& artDir) {
     setErrorHook([](const std::string& context, const std::string& what) {
         Utils::logError("Failure in " + context + ": ", what);
     });
     auto hook = runtime.addFrameHook([] { Sound::poll(); });
     try {
         // The library outlives one run of the game in tests; load it once.
-        if (ArtLibrary::instance().classNames().empty())
-            ArtLibrary::instance().loadDirectory(std::string(HALDRUNE_ASSET_DIR) + "/art");
+        if (ArtLibrary::instance().classNames().empty()) ArtLibrary::instance().loadDirectory(artDir);
     } catch (const std::exception& e) {
         // Start-up goes on and shows what is missing.
         Utils::logError("Couldn't load the art: ", e);

@@ -13,7 +13,8 @@ class Main : public HaldruneBase {
 public:
     // Loads the art, routes the runtime's guarded failures into the log,
     // puts a new root on the stage and starts it.
-    static std::shared_ptr<Main> launch(platform::Runtime& runtime);
+    // `artDir` is the folder of the art files (the game's data folder's art/).
+    static std::shared_ptr<Main> launch(platform::Runtime& runtime, const std::string& artDir);
     void init() override;
 
     // The frame hook the launch added for the sound, removed with the root.

@@ -15,6 +15,8 @@
 #include "haldrune/gui/VanticBitmap.h"
 #include "haldrune/gui/quenlos/EquipmentMenu.h"
 #include "haldrune/gui/quenlos/QuenloEditorMenu.h"
+#include "haldrune/gui/quenlos/QuenlosList.h"
+#include "haldrune/gui/quenlos/QuenlosMenu.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/MissionAwayClear.h"
 #include "haldrune/mission/MissionAwayRecruit.h"
@@ -66,20 +68,18 @@ void MissionMenu::build() {
                 Utils::replaceWithBitmap(children[i], symbols[i]);
             }
         }
-        quenlosList_ = MissionCrewList(part<Container>("quenlosList.content"));
-        if (auto list = part("quenlosList")) {
-            std::weak_ptr<MissionMenu> weak = std::static_pointer_cast<MissionMenu>(self());
-            list->addEventListener(platform::EventType::MouseWheel, [weak](platform::Event& e) {
-                if (auto menu = weak.lock()) menu->quenlosList_.scrollBy(-e.delta);
-            });
-        }
+        // The list is drawn with the survivor screens; its class fills the
+        // empty place the planning art keeps for it.
+        QuenlosMenu::adoptArt(part<Container>("quenlosList"), "GfxMissionQuenlosList");
     }
-    quenlosList_.onChange = call(&MissionMenu::updateMission);
     reset();
 }
 
 void MissionMenu::reset() {
-    quenlosList_.reset();
+    if (!quenlosList_)
+        quenlosList_ = QuenlosList::make(part<Container>("quenlosList"), true);
+    else
+        quenlosList_->reset();
     mission_.reset();
     originalSelectedQuenlos_.clear();
 }
@@ -105,11 +105,21 @@ void MissionMenu::showMission(const MissionPtr& mission) {
         q->leaveMission();
     }
     show();
-    if (Context::gui && Context::gui->quenloEditorMenu) {
-        Context::gui->quenloEditorMenu->hide();
-        Context::gui->quenloEditorMenu->showOnTop();
+    auto card = Context::gui ? Context::gui->quenloEditorMenu : nullptr;
+    if (card) {
+        card->hide();
+        card->showOnTop();
     }
-    quenlosList_.update(mission);
+    QuenlosList::updateMission = call(&MissionMenu::updateMission);
+    quenlosList_->update(mission);
+    // The card shows the crew member the list picked last; with nobody
+    // picked, the first listed survivor, never one left from elsewhere.
+    if (card && quenlosList_->selectedQuenlos.empty()) {
+        if (auto first = quenlosList_->firstQuenlo())
+            card->showQuenlo(first);
+        else
+            card->hide();
+    }
     updateMission();
     // A tower action closes planning here and waits for its target.
     mission->viewingInMissionMenu();
@@ -118,7 +128,7 @@ void MissionMenu::showMission(const MissionPtr& mission) {
 void MissionMenu::updateMission() {
     auto m = mission_;
     if (!m) return;
-    m->replaceQuenlos(quenlosList_.selectedQuenlos());
+    m->replaceQuenlos(quenlosList_->selectedQuenlos);
     if (auto& fort = Context::fort; fort && !Utils::vectorContains(fort->missions, m))
         fort->missions.push_back(m);
     Utils::onNextFrame([] {
@@ -207,14 +217,16 @@ void MissionMenu::startClicked() {
         close();
         return;
     }
-    int selected = static_cast<int>(quenlosList_.selectedQuenlos().size());
+    int selected = static_cast<int>(quenlosList_->selectedQuenlos.size());
     if (selected < m->minQuenlosRequired) {
         Utils::log("Must select at least " + std::to_string(m->minQuenlosRequired) +
                    " Quenlos for this mission.");
         return;
     }
     if (m->danger() >= 10 && !TutorialMenu::hasSeenMessage(TutorialMenu::TUTORIAL_MISSION_DANGER)) {
-        TutorialMenu::showMessage(TutorialMenu::TUTORIAL_MISSION_DANGER);
+        // At once, even over another message: START did nothing, and the
+        // player must see why before looking away from planning.
+        TutorialMenu::showMessageAtOnce(TutorialMenu::TUTORIAL_MISSION_DANGER);
         return;
     }
     if (m->started()) {

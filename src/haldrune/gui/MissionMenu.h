@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "haldrune/gui/Menu.h"
-#include "haldrune/gui/MissionCrewList.h"
 #include "haldrune/mission/Mission.h"
 
 namespace haldrune {
 
+class QuenlosList;
+
 // Mission planning: the mission's title and hint, the crew picked from the
-// survivor list, its days, danger and the kind's own figures, START (DONE
-// for a running mission) and CANCEL.
+// survivor list in mission mode with the survivor card beside it, its days,
+// danger and the kind's own figures, START (DONE for a running mission) and
+// CANCEL.
 class MissionMenu : public Menu {
 public:
     static inline const std::string SYMBOL_FOOD = "food";
@@ -28,7 +30,11 @@ public:
 
     explicit MissionMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
+    // Empties the survivor list; makes it the first time.
     void reset();
+    // Opens planning on a mission, new or running: the square panel's
+    // buttons and DETAILS and the story offers call it. An unstarted mission
+    // joins the fort's missions with the crew the list picks for it.
     void showMission(const MissionPtr& mission);
     // Makes the list's selection the mission's crew and refreshes the slots
     // and buttons.
@@ -41,7 +47,7 @@ public:
     void cancelClicked() override;
 
     const MissionPtr& mission() const { return mission_; }
-    MissionCrewList& quenlosList() { return quenlosList_; }
+    const std::shared_ptr<QuenlosList>& quenlosList() const { return quenlosList_; }
     const std::vector<QuenloPtr>& originalSelectedQuenlos() const { return originalSelectedQuenlos_; }
     const VanticButtonPtr& startButton() const { return startButton_; }
     void startClicked();
@@ -60,7 +66,7 @@ private:
     void close();
 
     MissionPtr mission_;
-    MissionCrewList quenlosList_;
+    std::shared_ptr<QuenlosList> quenlosList_;
     std::vector<QuenloPtr> originalSelectedQuenlos_;
     VanticButtonPtr startButton_, cancelMissionButton_, tipDetailsButton_;
     bool closing_ = false;

@@ -8,6 +8,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/MissionMenu.h"
 #include "haldrune/gui/ScreenArt.h"
+#include "haldrune/gui/TopControls.h"
 #include "haldrune/gui/VanticBitmap.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquareType.h"
@@ -22,10 +23,6 @@ using platform::DisplayObjectPtr;
 using platform::TextField;
 
 namespace {
-
-// The away kinds, in the order every square outside the fort offers them.
-const std::vector<std::string> AWAY_KINDS = {"MissionAwayScout", "MissionAwayRecruit", "MissionAwayScavenge",
-                                             "MissionAwayClear", "MissionAwayFortify", "MissionAwayHunt"};
 
 void setText(const std::shared_ptr<TextField>& field, const std::string& text) {
     if (field) field->setText(text);
@@ -121,7 +118,9 @@ void SquareMenu::setSquare(const MapSquarePtr& sq) {
         setText(part<TextField>("debug"), line);
     }
     fillGauges(*sq);
+    // A waiting story mission is not running: the square offers it.
     auto running = sq->mission();
+    if (running && running == waitingStoryMission(*sq)) running = nullptr;
     Utils::addRemoveChild(gfx_, missionDetails_, running != nullptr);
     Utils::addRemoveChild(gfx_, buttonsContainer_, running == nullptr);
     if (running)
@@ -159,27 +158,48 @@ void SquareMenu::fillMissionDetails(const Mission& m) {
     Utils::toggleChildVisibility(missionDetails_->child<Container>("icons"), m.icon);
 }
 
-void SquareMenu::buildMissionButtons(const MapSquarePtr& sq) {
+MissionPtr SquareMenu::waitingStoryMission(const MapSquare& square) {
+    auto m = square.mission();
+    if (!m || m->started() || m->classname().rfind("MissionPlot", 0) != 0) return nullptr;
+    return m;
+}
+
+std::vector<MissionPtr> SquareMenu::candidates(const MapSquarePtr& sq, size_t limit) {
+    std::vector<MissionPtr> shown;
+    if (!sq) return shown;
     auto kinds = sq->isFortified() ? sq->type()->getMissionClasses() : AWAY_KINDS;
-    currentButtons_.clear();
-    missions_.clear();
-    if (buttonsContainer_) buttonsContainer_->removeChildren();
-    int shown = 0;
+    auto waiting = waitingStoryMission(*sq);
+    if (waiting) {
+        waiting->clearQuenlos();
+        if (Context::gui && Context::gui->topControls) Context::gui->topControls->update();
+        if (!Utils::vectorContains(kinds, waiting->classname()))
+            kinds.insert(kinds.begin(), waiting->classname());
+    }
     for (auto& kind : kinds) {
-        auto m = MissionRegistry::create(kind, sq);
+        auto m = waiting && waiting->classname() == kind ? waiting : MissionRegistry::create(kind, sq);
         if (!m) {
             Utils::logError("Unknown mission kind ", kind);
             continue;
         }
         if (!m->canShow()) continue;
-        if (++shown > static_cast<int>(allButtons_.size())) {
+        if (shown.size() == limit) {
             Utils::logError(sq->type()->typeName + " has too many missions to show.");
             break;
         }
-        auto& button = allButtons_[static_cast<size_t>(shown - 1)];
+        shown.push_back(m);
+    }
+    return shown;
+}
+
+void SquareMenu::buildMissionButtons(const MapSquarePtr& sq) {
+    currentButtons_.clear();
+    missions_.clear();
+    if (buttonsContainer_) buttonsContainer_->removeChildren();
+    for (auto& m : candidates(sq, allButtons_.size())) {
+        size_t k = currentButtons_.size();
+        auto& button = allButtons_[k];
         dressButton(button, *m);
-        button->setPosition(buttonPlaces_[static_cast<size_t>(shown - 1)].x,
-                            buttonPlaces_[static_cast<size_t>(shown - 1)].y);
+        button->setPosition(buttonPlaces_[k].x, buttonPlaces_[k].y);
         currentButtons_.push_back(button);
         missions_.push_back(m);
         if (buttonsContainer_) buttonsContainer_->addChild(button);

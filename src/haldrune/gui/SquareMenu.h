@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "haldrune/gui/Menu.h"
@@ -22,6 +23,10 @@ public:
     static constexpr double TOP_Y = 70;
     // A square never offers more missions than the art has buttons for.
     static constexpr int MAX_BUTTONS = 6;
+    // The kinds every square outside the fort offers, in the panel's order.
+    static inline const std::vector<std::string> AWAY_KINDS = {"MissionAwayScout",    "MissionAwayRecruit",
+                                                               "MissionAwayScavenge", "MissionAwayClear",
+                                                               "MissionAwayFortify",  "MissionAwayHunt"};
 
     explicit SquareMenu(const std::shared_ptr<platform::Container>& gfx = nullptr);
 
@@ -37,6 +42,19 @@ public:
     const std::vector<MissionPtr>& missions() const { return missions_; }
     // A tap on a mission button (also how the driver presses one).
     void missionButtonClicked(const platform::DisplayObject* button);
+
+    // A story mission that a "Yes" made and that nobody started: planning
+    // was left another way than START or its close button. It is not
+    // running, so the square offers it again in its kind's place, to be
+    // planned and started, never copied. None when the square has none.
+    static MissionPtr waitingStoryMission(const MapSquare& square);
+    // What the panel offers on the square, in its order, at most `limit`
+    // (its buttons): one candidate of each kind the square offers (a reclaimed
+    // square's from its building type, else the six away kinds) that may
+    // show. A waiting story mission stands for its kind (first when the
+    // square's list lacks it) and its crew, planning's first pick, is let
+    // go. Making the others draws, as opening the panel does.
+    static std::vector<MissionPtr> candidates(const MapSquarePtr& square, size_t limit = MAX_BUTTONS);
 
 protected:
     void build() override;

@@ -191,10 +191,10 @@ std::string missionsPanel(Fort& fort) {
 
 }  // namespace
 
-std::string StatsMenu::panelText(const std::string& key) {
+std::pair<std::string, std::string> StatsMenu::panelParts(const std::string& key) {
     auto fortPtr = Context::fort;
     auto qmPtr = Context::quenloManager;
-    if (!fortPtr || !qmPtr) return "";
+    if (!fortPtr || !qmPtr) return {};
     Fort& fort = *fortPtr;
     QuenloManager& qm = *qmPtr;
     std::string warning, body;
@@ -215,7 +215,53 @@ std::string StatsMenu::panelText(const std::string& key) {
     } else if (key == PANEL_MISSIONS) {
         body = missionsPanel(fort);
     }
+    return {warning, body};
+}
+
+std::string StatsMenu::panelText(const std::string& key) {
+    auto [warning, body] = panelParts(key);
     return (warning.empty() ? "" : TextManager::redText(warning + "\n\n")) + body;
+}
+
+std::string StatsMenu::typeset(const std::string& body) {
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+        size_t end = body.find('\n', at);
+        lines.push_back(body.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    // A line's figure: the number it starts with ("12", "+0.58", "13%"); a
+    // list ("3 Soldiers, 1 Builder.") has none.
+    auto figure = [](const std::string& line) {
+        if (line.find(", ") != std::string::npos) return std::string();
+        size_t n = line.find_first_not_of("0123456789+-.%");
+        std::string f = line.substr(0, n);
+        bool spaced = n == std::string::npos || line[n] == ' ';
+        return spaced && f.find_first_of("0123456789") != std::string::npos ? f : std::string();
+    };
+    size_t column = 0;
+    for (auto& line : lines)
+        if (line.rfind(TAB, 0) == 0) column = std::max(column, figure(line.substr(1)).size());
+    const std::string mono = "<font face=\"DejaVu Sans Mono\">";
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (i) out += "\n";
+        if (line.rfind(TAB, 0) == 0) {
+            std::string rest = line.substr(1), f = figure(rest);
+            out += "    " + mono + std::string(column - f.size(), ' ');
+            out += f.empty() ? "</font>" + rest : "<b>" + f + "</b></font>" + rest.substr(f.size());
+        } else if (!line.empty() && line.back() == ':') {
+            out += "<b><font color=\"" + std::string(HEADING_COLOR) + "\">" + line + "</font></b>";
+        } else if (size_t colon = line.find(": "); colon != std::string::npos) {
+            out += "<b><font color=\"" + std::string(HEADING_COLOR) + "\">" + line.substr(0, colon + 1) +
+                   "</font></b>" + line.substr(colon + 1);
+        } else if (!line.empty()) {
+            out += "<b>" + line + "</b>";
+        }
+    }
+    return out;
 }
 
 void StatsMenu::build() {
@@ -229,12 +275,14 @@ void StatsMenu::build() {
     std::weak_ptr<StatsMenu> weak = std::static_pointer_cast<StatsMenu>(shared_from_this());
     for (size_t i = 0; i < std::size(tabs); ++i) {
         std::string key = *tabs[i].second;
+        // Without the over look, so that the pointer resting on the tab it
+        // has just chosen never hides the selected look.
         auto b = VanticButton::replaceButton(
             part(tabs[i].first),
             [weak, key] {
                 if (auto m = weak.lock()) m->showPanel(key);
             },
-            std::string(captions[i]));
+            std::string(captions[i]), false);
         tabs_.emplace_back(key, b);
     }
     VanticButton::replaceButton(
@@ -277,8 +325,6 @@ void StatsMenu::cityNameChanged() {
 
 void StatsMenu::showPanel(const std::string& key) {
     panel = key;
-    for (auto& [k, b] : tabs_)
-        if (b) b->setSelected(k == key);
     show();
 }
 
@@ -293,15 +339,31 @@ void StatsMenu::show() {
     if (auto city = part<TextField>("cityName"); city && Context::fort)
         city->setText(Context::fort->cityName);
     if (actionButton_) actionButton_->removeFromParent();
-    std::string text = panelText(panel);
-    std::string spaced;
-    for (char c : text)
-        spaced += c == '\t' ? std::string("    ") : std::string(1, c);
+    // The current panel's tab is marked on every showing, the first one
+    // (the statistics button's) included.
+    for (auto& [k, b] : tabs_)
+        if (b) b->setSelected(k == panel);
     if (actionButton_ && gfx_ && (panel == PANEL_QUENLOS || panel == PANEL_EQUIPMENT)) {
         gfx_->addChildAt(actionButton_, std::clamp(actionIndex_, 0, gfx_->numChildren()));
         actionButton_->setText(panel == PANEL_QUENLOS ? "VIEW SURVIVORS" : "EQUIP EQUIPMENT");
     }
-    if (auto stats = part<TextField>("stats")) stats->setHtmlText(spaced);
+    Utils::toggleChildVisibility(part<Container>("panelIcons"), panel);
+    auto [warning, body] = panelParts(panel);
+    std::string text =
+        (warning.empty() ? "" : TextManager::redText("<b>" + warning + "</b>\n\n")) + typeset(body);
+    if (auto stats = part<TextField>("stats")) {
+        // A long panel (many missions) shrinks until it fits its box.
+        auto format = stats->defaultTextFormat();
+        if (baseSize_ <= 0) baseSize_ = format.size;
+        format.size = baseSize_;
+        stats->setDefaultTextFormat(format);
+        stats->setHtmlText(text);
+        while (stats->textHeight() > stats->boxHeight() - 2 * TextField::GUTTER &&
+               format.size > MIN_TEXT_SIZE) {
+            format.size -= 1;
+            stats->setDefaultTextFormat(format);
+        }
+    }
     Menu::show();
 }
 

@@ -83,10 +83,10 @@ TopControls::TopControls(std::shared_ptr<Container> gfx) : gfx_(std::move(gfx)) 
     buttonQuenlos = figure("buttonQuenlos", [alive] {
         if (alive.lock() && Context::gui) toggleMenu(Context::gui->quenlosMenu);
     });
-    buttonFood = figure("buttonFood", panel("food"));
-    buttonDanger = figure("buttonDanger", panel("danger"));
-    buttonSquares = figure("buttonSquares", panel("missions"));
-    buttonMorale = figure("buttonMorale", panel("morale"));
+    buttonFood = figure("buttonFood", panel(StatsMenu::PANEL_FOOD));
+    buttonDanger = figure("buttonDanger", panel(StatsMenu::PANEL_DANGER));
+    buttonSquares = figure("buttonSquares", panel(StatsMenu::PANEL_MISSIONS));
+    buttonMorale = figure("buttonMorale", panel(StatsMenu::PANEL_MORALE));
     nextDayButton =
         VanticButton::replaceButton(gfx_->getChildByName("nextDayButton"), on(&TopControls::nextDayClicked));
     buttonGear = figure("buttonGear", [alive] {
@@ -164,9 +164,8 @@ void TopControls::nextDayClicked() {
     DayManager::advanceDay();
 }
 
-void TopControls::statsPanelClicked(const std::string&) {
-    // The statistics screen has no panels yet: a figure opens and closes it.
-    if (Context::gui) toggleMenu(Context::gui->statsMenu);
+void TopControls::statsPanelClicked(const std::string& panel) {
+    if (Context::gui && Context::gui->statsMenu) Context::gui->statsMenu->togglePanel(panel);
 }
 
 void TopControls::overlayClicked() {

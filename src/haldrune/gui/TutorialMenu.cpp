@@ -60,6 +60,17 @@ void TutorialMenu::showMessage(TutorialMessage& message, bool force) {
     gui->tutorialMenu->show(message, force);
 }
 
+void TutorialMenu::showMessageAtOnce(TutorialMessage& message) {
+    auto gui = Context::gui;
+    auto* menu = gui ? gui->tutorialMenu.get() : nullptr;
+    if (menu && menu->currentMessage_ && menu->currentMessage_ != &message && Player::tutorial() &&
+        !hasSeenMessage(message.title)) {
+        menu->messageQueue_.push_front(menu->currentMessage_);
+        menu->currentMessage_ = nullptr;
+    }
+    showMessage(message);
+}
+
 void TutorialMenu::buildArt() {
     if (gfx_) return;
     auto art = platform::as<platform::Container>(platform::ArtLibrary::instance().create("GfxTutorialMenu"));
@@ -72,9 +83,51 @@ void TutorialMenu::buildArt() {
     closeButton_ = VanticButton::replaceButton(part("closeButton"), call(&TutorialMenu::hide), "OKAY");
     VanticButton::replaceButton(part("disableTutorialButton"), call(&TutorialMenu::disableClicked));
     backButton_ = VanticButton::replaceButton(part("backButton"), call(&TutorialMenu::backClicked));
-    // This build shows no pictures: the card goes and every message uses the
-    // wide text.
-    Utils::removeFromParent(part("polaroid"));
+    auto holder = part<platform::Container>("polaroid");
+    if (Config::LIGHT_BITMAPS) {
+        // Weak devices show no pictures: the card goes and every message
+        // uses the wide text.
+        Utils::removeFromParent(holder);
+        return;
+    }
+    buildCard(holder);
+    attachPictures();
+}
+
+void TutorialMenu::buildCard(const std::shared_ptr<platform::Container>& holder) {
+    auto& lib = platform::ArtLibrary::instance();
+    if (!holder || !lib.has("GfxPolaroid")) {
+        Utils::logError("Couldn't make the tutorial's photo card");
+        return;
+    }
+    // The holder only marks where the card sits; the shared card art draws it.
+    auto card = platform::as<platform::Container>(lib.create("GfxPolaroid"));
+    if (!card) return;
+    holder->removeChildren();
+    holder->addChild(card);
+    polaroid = Polaroid::make(card, Polaroid::MODE_PICTURE);
+    if (polaroid && !polaroid->parent()) holder->addChild(polaroid);
+}
+
+void TutorialMenu::attachPictures() {
+    auto& lib = platform::ArtLibrary::instance();
+    auto pictures = lib.has("GfxTutorialPictures")
+                        ? platform::as<platform::Container>(lib.create("GfxTutorialPictures"))
+                        : nullptr;
+    if (!pictures) {
+        Utils::logError("Couldn't make the tutorial's pictures GfxTutorialPictures");
+        return;
+    }
+    for (auto& child : pictures->children()) {
+        child->setPosition(0, 0);
+        bool used = false;
+        for (auto* m : TutorialMessage::TUTORIALS()) {
+            if (m->pictureId != child->name()) continue;
+            m->picture = child;
+            used = true;
+        }
+        if (!used) Utils::log("Couldn't find any tutorialMessage for picture", child->name());
+    }
 }
 
 void TutorialMenu::show(TutorialMessage& message, bool force) {
@@ -92,13 +145,44 @@ void TutorialMenu::show(TutorialMessage& message, bool force) {
     std::string text = TextManager::replaceTutorialVariables(message.text);
     auto wide = part<TextField>("tutorialTextWide");
     auto narrow = part<TextField>("tutorialTextNarrow");
-    if (narrow) narrow->setVisible(false);
-    if (wide) {
-        wide->setVisible(true);
-        wide->setText(text);
+    bool withPicture = polaroid && message.picture;
+    if (withPicture) {
+        fitCaption(message.caption.value_or(""));
+        polaroid->setPicture(message.picture, message.caption);
+    }
+    if (auto holder = part("polaroid")) holder->setVisible(withPicture);
+    auto& shown = withPicture ? narrow : wide;
+    auto& other = withPicture ? wide : narrow;
+    if (other) other->setVisible(false);
+    if (shown) {
+        shown->setVisible(true);
+        shown->setText(text);
     }
     refreshButtons();
     Menu::show();
+}
+
+void TutorialMenu::fitCaption(const std::string& caption) {
+    auto field = polaroid && polaroid->gfx() ? polaroid->gfx()->child<TextField>("quenloName") : nullptr;
+    if (!field) return;
+    // The card's name line is sized for survivor names; a longer caption
+    // ("A Scavenging Mission") gets a smaller font rather than being cut.
+    if (captionSize_ <= 0) captionSize_ = field->defaultTextFormat().size;
+    auto format = field->defaultTextFormat();
+    format.size = captionSize_;
+    field->setDefaultTextFormat(format);
+    field->setText(caption);
+    const double room = field->boxWidth() - 2 * TextField::GUTTER;
+    while (field->textWidth() > room && format.size > MIN_CAPTION_SIZE) {
+        format.size -= 1;
+        field->setDefaultTextFormat(format);
+    }
+}
+
+std::string TutorialMenu::shownText() const {
+    for (const char* name : {"tutorialTextNarrow", "tutorialTextWide"})
+        if (auto f = part<TextField>(name); f && f->visible()) return f->text();
+    return "";
 }
 
 void TutorialMenu::refreshButtons() {
@@ -162,6 +246,8 @@ void TutorialMenu::destroy() {
     gfx_.reset();
     closeButton_.reset();
     backButton_.reset();
+    polaroid.reset();
+    captionSize_ = 0;
     currentMessage_ = nullptr;
     messageQueue_.clear();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "haldrune/gui/Menu.h"
+#include "haldrune/gui/Polaroid.h"
 #include "haldrune/gui/TutorialMessage.h"
 
 namespace haldrune {
@@ -48,6 +49,10 @@ public:
     // Shows the message, or queues it behind the one on screen; a message
     // already seen shows only when forced.
     static void showMessage(TutorialMessage& message, bool force = false);
+    // Shows an unseen message at once, in front of the one on screen, which
+    // comes back after it: for a message that holds back what the player
+    // just did.
+    static void showMessageAtOnce(TutorialMessage& message);
     // False with no game in progress; true with the tutorial off.
     static bool hasSeenMessage(const std::string& title);
     // Counts a message as seen without showing it.
@@ -64,10 +69,22 @@ public:
     void disableClicked();
 
     TutorialMessage* currentMessage() const { return currentMessage_; }
+    // The message's text as it shows: in the narrow field beside a picture,
+    // else in the wide one.
+    std::string shownText() const;
     const std::deque<TutorialMessage*>& messageQueue() const { return messageQueue_; }
+
+    // The photo card of the message's picture; none on devices with light
+    // bitmaps.
+    PolaroidPtr polaroid;
 
 private:
     void buildArt();
+    void buildCard(const std::shared_ptr<platform::Container>& holder);
+    // Gives each message its picture, by picture id.
+    void attachPictures();
+    void fitCaption(const std::string& caption);
+    static constexpr double MIN_CAPTION_SIZE = 10;
     void show(TutorialMessage& message, bool force);
     void refreshButtons();
     void close();
@@ -75,6 +92,7 @@ private:
     TutorialMessage* currentMessage_ = nullptr;
     std::deque<TutorialMessage*> messageQueue_;
     VanticButtonPtr closeButton_, backButton_;
+    double captionSize_ = 0;  // the card's own size for its name line
 };
 
 }  // namespace haldrune

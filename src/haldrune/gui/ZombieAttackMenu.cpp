@@ -168,6 +168,9 @@ void ZombieAttackMenu::enterFrame() {
 }
 
 void ZombieAttackMenu::menuClicked() {
+    // DONE's own click reaches the scene after it has closed: a closed scene
+    // is never built again by it.
+    if (!attacking) return;
     if (!clickedOnce_) {
         clickedOnce_ = true;
         return;
@@ -196,6 +199,22 @@ void ZombieAttackMenu::skipToEnd() {
         }
     }
     if (Context::gui && Context::gui->fadeoutMenu) Context::gui->fadeoutMenu->hide();
+}
+
+bool ZombieAttackMenu::useVignette(const std::string& name) {
+    auto it = ZombieAttackVignette::vignetteObjects.find(name);
+    if (it == ZombieAttackVignette::vignetteObjects.end()) return false;
+    const auto& a = lastAttack;
+    it->second->fillCaptions(a.defenders, a.killed, a.lostSquares);
+    auto container = part<Container>("container");
+    const bool shown = vignette_ && container && vignette_->parent() == container;
+    vignette_ = it->second;
+    if (shown) {
+        container->removeChildren();
+        container->addChild(vignette_);
+        vignette_->end();
+    }
+    return true;
 }
 
 void ZombieAttackMenu::stopFrames() {

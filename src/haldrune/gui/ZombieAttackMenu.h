@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "haldrune/gui/Menu.h"
@@ -57,6 +58,10 @@ public:
     void skipToEnd();
     bool showingResults() const;
     const std::shared_ptr<ZombieAttackVignette>& vignette() const { return vignette_; }
+    // Shows the named vignette in place of the chosen one, its captions
+    // filled for the attack being shown (the test kit's way to look at
+    // each); false when it was not built.
+    bool useVignette(const std::string& name);
 
     static void reset() {
         attacking = false;

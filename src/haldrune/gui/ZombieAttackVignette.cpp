@@ -139,16 +139,21 @@ std::shared_ptr<ZombieAttackVignette> ZombieAttackVignette::prepareVignette(
         // Without even the fallback the scene shows without a vignette.
         if (it == vignetteObjects.end()) return nullptr;
     }
-    auto v = it->second;
+    it->second->fillCaptions(defenders, killed, lost);
+    return it->second;
+}
+
+void ZombieAttackVignette::fillCaptions(const std::vector<std::shared_ptr<Quenlo>>& defenders,
+                                        const std::vector<std::shared_ptr<Quenlo>>& killed,
+                                        const std::vector<std::shared_ptr<MapSquare>>& lost) {
     const bool plural = defenders.size() > 1;
-    v->captions_.clear();
-    for (size_t i = 0; i < v->captionHolders_.size() && i < v->originalChildTexts_.size(); ++i) {
-        std::string text = platform::toUpper(
-            TextManager::filterText(v->originalChildTexts_[i], nullptr, plural, killed, lost));
-        updateText(v->captionHolders_[i], text);
-        v->captions_.push_back(text);
+    captions_.clear();
+    for (size_t i = 0; i < captionHolders_.size() && i < originalChildTexts_.size(); ++i) {
+        std::string text =
+            platform::toUpper(TextManager::filterText(originalChildTexts_[i], nullptr, plural, killed, lost));
+        updateText(captionHolders_[i], text);
+        captions_.push_back(text);
     }
-    return v;
 }
 
 const std::vector<std::string>& ZombieAttackVignette::captionTexts() const {
@@ -164,7 +169,10 @@ void ZombieAttackVignette::updateText(const std::shared_ptr<Container>& holder, 
     auto& g = box->graphics();
     g.clear();
     g.beginFill(0x000000);
-    g.drawRect(-10, 0, field->textWidth() + 20, field->textHeight() + 7);
+    // The text is drawn a gutter inside its field: the box is measured from
+    // the text itself, 10 units beyond it on each side, 5 above and below.
+    const double g0 = TextField::GUTTER;
+    g.drawRect(g0 - 10, g0 - 5, field->textWidth() + 20, field->textHeight() + 10);
     g.endFill();
 }
 

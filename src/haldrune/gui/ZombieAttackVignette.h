@@ -51,6 +51,10 @@ public:
         int strength, int defense, const std::vector<std::shared_ptr<Quenlo>>& defenders,
         const std::vector<std::shared_ptr<Quenlo>>& killed,
         const std::vector<std::shared_ptr<MapSquare>>& lost);
+    // Fills the captions' placeholders for an attack and fits their boxes.
+    void fillCaptions(const std::vector<std::shared_ptr<Quenlo>>& defenders,
+                      const std::vector<std::shared_ptr<Quenlo>>& killed,
+                      const std::vector<std::shared_ptr<MapSquare>>& lost);
     // Drops the names without a built vignette from every list.
     static void pruneUnbuilt();
 

@@ -9,6 +9,8 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
+#include "haldrune/gui/Gui.h"
+#include "haldrune/gui/MissionMenu.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/mission/AwayReport.h"
 
@@ -171,6 +173,16 @@ QuenloPtr Plot::getNpc(const std::string& role) {
 
 std::vector<QuenloPtr> Plot::livingQuenlos() {
     return Context::quenloManager ? Context::quenloManager->livingQuenlos : std::vector<QuenloPtr>{};
+}
+
+void Plot::planStoryMission(const MissionPtr& mission) {
+    if (!mission) return;
+    if (Context::gui && Context::gui->missionMenu) {
+        Context::gui->missionMenu->showMission(mission);
+        return;
+    }
+    if (Context::fort && !Utils::vectorContains(Context::fort->missions, mission))
+        Context::fort->missions.push_back(mission);
 }
 
 }  // namespace haldrune

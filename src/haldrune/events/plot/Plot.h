@@ -116,6 +116,12 @@ protected:
     static QuenloPtr getNpc(const std::string& role);
     // The living survivors, in roster order.
     static std::vector<QuenloPtr> livingQuenlos();
+
+    // A story mission made by a "Yes": mission planning opens on it at once,
+    // so that the player can pick its crew and start it that day. Without
+    // the screens (a game played by the model alone) it waits unstarted in
+    // the fort's list, as planning would hold it.
+    static void planStoryMission(const MissionPtr& mission);
 };
 
 }  // namespace haldrune

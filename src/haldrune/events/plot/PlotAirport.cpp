@@ -31,14 +31,6 @@ const std::string TRADER_PART = "merchantBuyCureNo";
 
 const std::string PROGRESS = "Helicopter Progress";
 
-// Opens mission planning with a story mission. Until the planning screen
-// takes it, the mission waits unstarted in the fort's list, as planning
-// would keep it; the next end of day drops it if it is never started.
-void plan(const MissionPtr& mission) {
-    if (Context::fort && !Utils::vectorContains(Context::fort->missions, mission))
-        Context::fort->missions.push_back(mission);
-}
-
 void mark(const std::string& key) {
     if (Context::fort) Context::fort->addPlot(key);
 }
@@ -226,7 +218,7 @@ ResultPtr PlotAirport::doPlotEnd() {
     const std::string title = "Ready to be Fixed";
     auto heliport = airport();
     auto yes = [title, heliport] {
-        plan(std::make_shared<MissionPlotWinAirport>(heliport));
+        planStoryMission(std::make_shared<MissionPlotWinAirport>(heliport));
         auto r = outcome({title, nullptr, heliport, {}});
         r->addText("The repair will take a while, but [our] best people are on it.");
         return r;

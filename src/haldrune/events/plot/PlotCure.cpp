@@ -62,12 +62,6 @@ bool hasIdleSurvivor() {
     return Context::quenloManager && !Context::quenloManager->idleQuenlos().empty();
 }
 
-// A story mission handed to mission planning: it waits in the fort's list,
-// unstarted, until the player starts it or closes the planning page.
-void offer(const MissionPtr& mission) {
-    if (Context::fort) Context::fort->missions.push_back(mission);
-}
-
 void cancelRunning(const MapSquarePtr& square) {
     if (square)
         if (auto running = square->mission()) running->cancel();
@@ -361,7 +355,7 @@ ResultPtr PlotCure::exploreAvailable() {
     auto asked = ask(
         scene,
         [scene] {
-            if (scene.square) offer(std::make_shared<MissionPlotCureInvestigate>(scene.square));
+            if (scene.square) planStoryMission(std::make_shared<MissionPlotCureInvestigate>(scene.square));
             auto r = outcome(Scene{scene.title, nullptr, scene.square, {}});
             r->addText("Whatever happened in there is likely bad. We'll know the truth soon enough.");
             return r;
@@ -395,7 +389,7 @@ ResultPtr PlotCure::cureAvailable() {
         scene,
         [plain] {
             cancelRunning(plain.square);
-            offer(std::make_shared<MissionPlotWinCure>(plain.square));
+            planStoryMission(std::make_shared<MissionPlotWinCure>(plain.square));
             auto r = outcome(plain);
             r->addText("Our best scientists are on the job. Maybe we can even reverse the disease.");
             return r;

@@ -31,14 +31,6 @@ void updateTopControls() {
     if (Context::gui && Context::gui->topControls) Context::gui->topControls->update();
 }
 
-// Opens mission planning with a story mission. Until the planning screen
-// takes it, the mission waits unstarted in the fort's list, as planning
-// keeps it; the next end of day drops it if it is never started.
-void plan(const MissionPtr& mission) {
-    if (Context::fort && !Utils::vectorContains(Context::fort->missions, mission))
-        Context::fort->missions.push_back(mission);
-}
-
 // A death hook's survivor: the role's holder when he is really dead, else
 // none with the reason logged. The flag stops a second call.
 QuenloPtr deadHolder(const std::string& role, const std::string& flag, const std::string& who) {
@@ -496,7 +488,7 @@ ResultPtr PlotSelfish::cabinAvailable() {
         EXIT, nullptr, bank,
         [bank](Result& r) {
             if (auto leader = mainLeader()) leader->leaveMission();
-            plan(std::make_shared<MissionPlotWinSelfish>(bank));
+            planStoryMission(std::make_shared<MissionPlotWinSelfish>(bank));
             addTexts(r,
                      {"I've ordered ten pints of pig's blood from Gustav. That should drive the zombies mad "
                       "while I slip away."});
