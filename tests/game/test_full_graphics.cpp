@@ -12,6 +12,7 @@
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
 #include "haldrune/map/MapSquareType.h"
+#include "platform/display/container.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 
