@@ -178,7 +178,7 @@ void ConfigDevice::onDeactivate() {
 void ConfigDevice::onKeyDown(uint32_t keyCode) {
     // On the desktop, Escape opens the options dialog as the menu key does.
     try {
-        if (device != ANDROID) return;
+        if (device != ANDROID && device != DESKTOP) return;
         if (keyCode != platform::Key::MENU && keyCode != platform::Key::ESCAPE) return;
         if (Context::gui && Context::gui->configMenu) Context::gui->configMenu->show();
     } catch (...) {

@@ -34,6 +34,8 @@ public:
     static inline const std::string TOUCH_5PLUS = "iPod";
     static inline const std::string PLAYBOOK = "PlayBook";
     static inline const std::string ANDROID = "Android";
+    // The desktop names itself: it is no weak phone, so it gets full graphics.
+    static inline const std::string DESKTOP = "Desktop";
 
     static inline std::string device = "unknown";
     static inline std::string operatingSystem = "unknown";

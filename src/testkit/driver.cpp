@@ -8,6 +8,7 @@
 #include "haldrune/Config.h"
 #include "platform/art/art_library.h"
 #include "platform/display/dispatch.h"
+#include "testkit/fit_commands.h"
 #include "testkit/game_commands.h"
 #include "testkit/panel_commands.h"
 #include "testkit/results_commands.h"
@@ -207,6 +208,7 @@ Driver::Driver(Harness& h) : harness_(h) {
     registerGameCommands(*this);
     registerPanelCommands(*this);
     registerResultsCommands(*this);
+    registerFitCommands(*this);
 }
 
 Driver::~Driver() {

@@ -215,6 +215,28 @@ TEST_F(EndScreens, AClickOnTheEndingSkipsToItsRestingFrame) {
     EXPECT_EQ(clip->currentFrameLabel(), "done");
 }
 
+TEST_F(EndScreens, TheEndingTextIsOnePictureExceptOnWeakDevices) {
+    for (bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light bitmaps" : "full graphics");
+        Config::LIGHT_BITMAPS = light;
+        EndMenu::winGame(PlotConstitution::WIN_CONSTITUTION);
+        ASSERT_TRUE(stepUntil([&] { return endShowing(); }));
+        auto& menu = *gui().endMenu;
+        auto inner = menu.part("winText.inner");
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->visible(), light);
+        EXPECT_EQ(static_cast<bool>(menu.textBitmap), !light);
+        if (!light) {
+            EXPECT_EQ(menu.textBitmap->parent().get(), menu.part("winText").get());
+            EXPECT_GT(menu.textBitmap->width(), 100);
+        }
+        EXPECT_NE(text(END_TEXT), "");  // still read by tests and the driver
+        menu.hide();
+        EXPECT_FALSE(menu.textBitmap);
+        gui().scoreMenu->hide();
+    }
+}
+
 TEST_F(EndScreens, ScoreTermsAndTheirLines) {
     auto& fort = *Context::fort;
     fort.day = 201;

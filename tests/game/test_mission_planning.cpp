@@ -33,10 +33,6 @@ public:
 
 class MissionPlanning : public PanelScreens {
 protected:
-    MapSquarePtr ring() {
-        auto [cx, cy] = Context::map->centerPoint();
-        return at(cx - 1, cy + 1);
-    }
     // Opens the panel on the square and presses the kind's button.
     MissionPtr openFromPanel(const MapSquarePtr& sq, const std::string& kind) {
         panel().setSquare(sq);
@@ -89,17 +85,18 @@ protected:
     }
 };
 
-// On seed 7 the Allmart at 6,5 offers scavenging and killing zombies. The
-// leader (Leading 20, Soldiering 10 with his pistol) comes first in the
-// roster; Kend Vayne (2) is the one scavenger, Marshal Bory (7, Soldiering
-// 13) the best soldier.
+// On seed 7 the mall at 6,5 offers scavenging (its third button) and killing
+// zombies. The leader (Leading 20, Soldiering 10 with his pistol) comes first
+// in the roster; Noralyn Oakemp (2) and Ainadia (8) are the scavengers, of
+// whom planning takes Ainadia; Linassa Blane (6, Soldiering 12) is the best
+// soldier.
 TEST_F(MissionPlanning, TheCrewIsPickedByTheMissionsSkillAndTheCardShowsIt) {
     struct Case {
         std::string kind;
         int picked;
         std::string job;
     };
-    for (auto& c : {Case{"MissionAwayScavenge", 2, "scavenger"}, Case{"MissionAwayClear", 7, "soldier"}}) {
+    for (auto& c : {Case{"MissionAwayScavenge", 8, "scavenger"}, Case{"MissionAwayClear", 6, "soldier"}}) {
         SCOPED_TRACE(c.kind);
         // The survivors screen shows someone else on its card first.
         Context::gui->quenlosMenu->show();
@@ -125,11 +122,11 @@ TEST_F(MissionPlanning, TheCrewIsPickedByTheMissionsSkillAndTheCardShowsIt) {
     // The driver's planning reads the same.
     ASSERT_TRUE(run("tap 6,5")) << lastAnswer;
     closeTutorial();
-    ASSERT_TRUE(run("panel-press 2")) << lastAnswer;
+    ASSERT_TRUE(run("panel-press 3")) << lastAnswer;
     ASSERT_TRUE(run("planning")) << lastAnswer;
-    EXPECT_NE(lastAnswer.find("\"card\": {\"id\": 2, \"name\": \"Kend Vayne\""), std::string::npos)
+    EXPECT_NE(lastAnswer.find("\"card\": {\"id\": 8, \"name\": \"Ainadia\""), std::string::npos)
         << lastAnswer;
-    EXPECT_NE(lastAnswer.find("\"survivors\": [{\"id\": 2, \"name\": \"Kend Vayne\""), std::string::npos)
+    EXPECT_NE(lastAnswer.find("\"survivors\": [{\"id\": 8, \"name\": \"Ainadia\""), std::string::npos)
         << lastAnswer;
     EXPECT_NE(lastAnswer.find("\"selected\": true, \"badges\": [{\"job\": \"scavenger\", \"level\": 1}], "
                               "\"enabled\": true"),
@@ -142,7 +139,7 @@ TEST_F(MissionPlanning, TheCardShowsTheLastTappedAndItsEquipChangesTheFiguresAtO
     ASSERT_TRUE(m);
     pick({1});
     EXPECT_EQ(card().quenlo, survivor(1));
-    EXPECT_EQ(ids(m->quenlosClone()), (std::vector<int>{7, 1}));
+    EXPECT_EQ(ids(m->quenlosClone()), (std::vector<int>{6, 1}));
     auto pistol = survivor(1)->equipment();
     ASSERT_TRUE(pistol);
     std::string armed = slotValue("bullseye"), armedDanger = slotValue("danger");
@@ -196,7 +193,7 @@ TEST_F(MissionPlanning, TheListKeepsOnlyWhomTheMissionAllowsAndGreysTheBusy) {
     EXPECT_FALSE(busy.enabled());
     tapRow(survivor(3));
     EXPECT_EQ(card().quenlo, survivor(3));
-    EXPECT_EQ(ids(m->quenlosClone()), std::vector<int>{7});
+    EXPECT_EQ(ids(m->quenlosClone()), std::vector<int>{6});
     planning().cancelClicked();
 
     // A story role keeps only its bearer; the dead are listed last, greyed,
@@ -255,8 +252,7 @@ TEST_F(MissionPlanning, SlotsAndStartFollowTheCrew) {
 }
 
 TEST_F(MissionPlanning, KindsShowTheirOwnFigures) {
-    auto [cx, cy] = Context::map->centerPoint();
-    auto unscouted = at(cx + 1, cy + 1);
+    auto unscouted = unscoutedInSight();
     ASSERT_FALSE(unscouted->isScouted());
     auto clear = std::make_shared<MissionAwayClear>(unscouted);
     planning().showMission(clear);

@@ -19,6 +19,7 @@
 #include "haldrune/gui/TutorialMenu.h"
 #include "haldrune/map/Map.h"
 #include "haldrune/map/MapSquare.h"
+#include "haldrune/map/MapSquareType.h"
 #include "platform/display/text_field.h"
 #include "test_tutorial_window.h"
 #include "testkit/driver.h"
@@ -45,6 +46,25 @@ protected:
     static haldrune::TutorialMenu& tutorial() { return *haldrune::Context::gui->tutorialMenu; }
     static haldrune::Fort& fort() { return *haldrune::Context::fort; }
     static haldrune::MapSquarePtr at(int x, int y) { return haldrune::Context::map->getMapsquare(x, y); }
+    // The first square of the city, in the map's order, that the player can
+    // tap and that matches; the tests do not hang on where the city put it.
+    template <class Match>
+    static haldrune::MapSquarePtr firstSquare(Match match) {
+        for (auto& sq : haldrune::Context::map->allSquares)
+            if (sq->type() != haldrune::MapSquareType::outside && !sq->hiddenUnderFog() && match(*sq))
+                return sq;
+        ADD_FAILURE() << "no such square in the city";
+        return nullptr;
+    }
+    // A neighbour of the fort, scouted and not reclaimed, with food to scavenge.
+    static haldrune::MapSquarePtr ring() {
+        return firstSquare([](haldrune::MapSquare& sq) {
+            return sq.distanceFromFort() == 1 && sq.isScouted() && !sq.isFortified() && sq.numFood > 0;
+        });
+    }
+    static haldrune::MapSquarePtr unscoutedInSight() {
+        return firstSquare([](haldrune::MapSquare& sq) { return !sq.isScouted(); });
+    }
     static haldrune::QuenloPtr survivor(int id) {
         for (auto& q : haldrune::Context::quenloManager->allQuenlos)
             if (q->quenloId == id) return q;

@@ -154,6 +154,10 @@ TEST_F(SavedGameTest, ARecordedGameReloadedAtDayFifteenPlaysOnAsRecorded) {
         auto before = playLines(in, 15);
         ASSERT_EQ(before.size(), 15u);
         ASSERT_EQ(testkit::compareDigests({recorded.begin(), recorded.begin() + 15}, before), "");
+        // A question still waiting on the day's results pages is not part of a
+        // saved game: answer it as the recorded game's next END DAY would.
+        for (std::ostringstream out; driver.runLine("answer no", out);)
+            out.str("");
         ASSERT_TRUE(reload(1));
         auto after = playLines(in, 15);
         ASSERT_EQ(after.size(), 15u);

@@ -48,7 +48,7 @@ class StartUp : public StartedGame {};
 
 TEST_F(StartUp, LogsTheBannerAndHangsTheLayersInOrder) {
     EXPECT_TRUE(logHas("STARTING HALDRUNE 2 [Android] v3.11 "));
-    EXPECT_TRUE(logHas(" (" + platform::Device::osText() + ", Android)"));
+    EXPECT_TRUE(logHas(" (" + platform::Device::osText() + ", Desktop)"));
     auto base = Config::haldruneBase;
     ASSERT_TRUE(base);
     std::vector<std::string> names;
@@ -57,7 +57,9 @@ TEST_F(StartUp, LogsTheBannerAndHangsTheLayersInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"mapContainer", "topControlsContainer", "menuContainer",
                                                "guiMain", "tutorialContainer"}));
     EXPECT_FALSE(gui().fadeoutMenu->showing());
-    EXPECT_EQ(ConfigDevice::device, "Android");
+    // The desktop names itself, so it gets full graphics.
+    EXPECT_EQ(ConfigDevice::device, "Desktop");
+    EXPECT_FALSE(Config::LIGHT_BITMAPS);
     EXPECT_TRUE(Config::CLEAR_INPUT_TEXT);
 }
 

@@ -21,10 +21,6 @@ protected:
         panel().show();
     }
     // A square of the ring around the start block: scouted, not reclaimed.
-    MapSquarePtr ring() {
-        auto [cx, cy] = Context::map->centerPoint();
-        return at(cx - 1, cy + 1);
-    }
     std::vector<std::string> kinds() {
         std::vector<std::string> k;
         for (auto& m : panel().missions())
@@ -74,8 +70,7 @@ TEST_F(SquarePanel, ReclaimedAndUnscoutedSquares) {
     EXPECT_EQ(text(panel(), "fortifiedDetails.details"), police->type()->description());
     EXPECT_FALSE(panel().part("quenlosHolder")->visible());
 
-    auto [cx, cy] = Context::map->centerPoint();
-    auto unscouted = at(cx + 1, cy + 1);
+    auto unscouted = unscoutedInSight();
     ASSERT_FALSE(unscouted->isScouted());
     open(unscouted);
     EXPECT_TRUE(panel().part("notScouted")->visible());

@@ -27,8 +27,8 @@ using namespace haldrune;
 
 const std::string YES_BUTTON = "haldruneBase.menuContainer.resultsMenu.gfx.results.option1Button";
 
-// The city of seed 7 has its heliport at 3,6, laboratories at 4,6 and 3,2
-// and a bank at 8,5.
+// The city of seed 7 has its heliport at 3,6, laboratories at 5,7, 2,6 and
+// 3,2 and a bank at 8,2.
 class StoryOffers : public PanelScreens {
 protected:
     void setDay(int day) {
@@ -119,7 +119,7 @@ TEST_F(StoryOffers, YesToTheRepairPlansItAtOnceAndTheRepairRuns) {
 }
 
 TEST_F(StoryOffers, YesToTheEscapePlansItWithTheLeader) {
-    auto bank = reclaim(8, 5);
+    auto bank = reclaim(8, 2);
     setDay(20);
     stamp({PlotSelfish::FIND_CABIN_DONE}, 2);
     stamp({PlotSelfish::SCAVENGED_GUN_YES, PlotSelfish::SCAVENGED_LIQUOR_YES, PlotSelfish::STEAL_MEDICINE_YES,
@@ -143,8 +143,8 @@ TEST_F(StoryOffers, YesToTheEscapePlansItWithTheLeader) {
 }
 
 TEST_F(StoryOffers, YesToTheInvestigationPlansItAndTheLabIsExplored) {
-    // The scientist comes by his own question and locks himself into 4,6.
-    auto lab = reclaim(4, 6);
+    // The scientist comes by his own question and locks himself into 5,7.
+    auto lab = reclaim(5, 7);
     fort().techProgress[MissionTech::TECH_ZOMBIE_VITALS] = 100;
     setDay(8);
     ASSERT_TRUE(run("story-run Cure"));

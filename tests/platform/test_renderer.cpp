@@ -461,7 +461,8 @@ TEST_F(RenderTest, UnchangedTextIsBlittedFromItsPicture) {
     fmt.size = 16;
     fmt.color = 0xFFFFFF;
     t->setDefaultTextFormat(fmt);
-    t->setText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");  // runs past the box
+    // Runs past the box even at the smallest size the layout shrinks it to.
+    t->setText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     root->addChild(t);
 
     Frame f = render();
@@ -472,12 +473,17 @@ TEST_F(RenderTest, UnchangedTextIsBlittedFromItsPicture) {
     EXPECT_EQ(cache.picture.get(), first);
 
     // White glyphs inside the box, nothing past its right edge.
+    auto litColumn = [&](int x) {
+        for (int y = 12; y < 40; ++y)
+            if (!near(f.at(x, y), kBackground)) return true;
+        return false;
+    };
     int lit = 0;
     for (int x = 12; x < 130; ++x)
-        lit += f.at(x, 22) != kBackground;
+        lit += litColumn(x);
     EXPECT_GT(lit, 20);
     for (int x = 131; x < 200; ++x)
-        EXPECT_TRUE(near(f.at(x, 22), kBackground)) << x;
+        EXPECT_FALSE(litColumn(x)) << x;
 
     t->setText("changed");
     render();

@@ -101,8 +101,8 @@ TEST_F(TextLayoutTest, MetricsAreTheSameForFreshLayoutsAndAtEveryScale) {
 }
 
 TEST_F(TextLayoutTest, SizesScaleExactlyWithoutHinting) {
-    double w12 = field("Survivors 12", 12)->textWidth();
-    double w24 = field("Survivors 12", 24)->textWidth();
+    double w12 = field("Survivors 12", 12, 400)->textWidth();
+    double w24 = field("Survivors 12", 24, 400)->textWidth();
     EXPECT_NEAR(w24, 2 * w12, 0.01 * w12);
 }
 
@@ -113,7 +113,7 @@ TEST_F(TextLayoutTest, WordWrapBreaksWithinTheBox) {
     EXPECT_GE(wrapped->numLines(), 3);
     EXPECT_LE(wrapped->textWidth(), 100 - 2 * TextField::GUTTER);
 
-    auto single = field(kSentence, 12, 100);
+    auto single = field(kSentence, 12, 1000);
     EXPECT_EQ(single->numLines(), 1);
     EXPECT_GT(single->textWidth(), 100);
     EXPECT_NEAR(wrapped->textHeight(), wrapped->numLines() * single->textHeight(), 1.0);
@@ -185,9 +185,9 @@ TEST_F(TextLayoutTest, HtmlBoldColourBreaksAndAlignment) {
     EXPECT_EQ(singleLine->numLines(), 1);
     EXPECT_GT(singleLine->textWidth(), broken->textWidth());
 
-    auto large = field("");
+    auto large = field("", 12, 400);
     large->setHtmlText("Supplies <font size=\"24\">low</font>");
-    EXPECT_NEAR(large->textHeight(), field("Supplies", 24)->textHeight(), 0.01);
+    EXPECT_NEAR(large->textHeight(), field("Supplies", 24, 400)->textHeight(), 0.01);
 
     // Inline colour is drawn over the default colour.
     auto coloured = field("");
@@ -253,3 +253,45 @@ TEST_F(TextLayoutTest, AccentedTextAndUnknownFontsLayOut) {
 }
 
 }  // namespace
+
+// Text too big for its box is made smaller until it fits: a wrapped text
+// breaks only between words and shows every line, a single line fits the
+// width. What cannot fit at the smallest size is reported.
+TEST_F(TextLayoutTest, TextShrinksToFitItsBoxAndReportsWhatStillDoesNot) {
+    struct Case {
+        const char* name;
+        std::string text;
+        double boxW, boxH;
+        bool wrap;
+        bool shrinks, fits;
+    } cases[] = {
+        {"fits as it is", "Food", 100, 30, false, false, true},
+        {"one line too wide", "Scavengers Return", 100, 30, false, true, true},
+        {"a bonus in a narrow box", "+1.0", 24, 20, false, true, true},
+        {"wrapped, a line too many", "Try to convince the people hiding here to join our fort.", 150, 36,
+         true, true, true},
+        {"a word too long for the width", "Fortifications", 70, 40, true, true, true},
+        {"far too long", kSentence, 60, 20, true, true, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = field(c.text, 12, c.boxW, c.boxH);
+        f->setWordWrap(c.wrap);
+        f->setMultiline(c.wrap);
+        auto fit = TextLayout::fit(*f);
+        EXPECT_EQ(fit.scale < 1, c.shrinks) << fit.scale;
+        EXPECT_EQ(fit.fits(), c.fits);
+        if (c.fits) {
+            EXPECT_LE(f->textWidth(), c.boxW - 2 * TextField::GUTTER + 0.5);
+            EXPECT_FALSE(fit.brokenWord);
+        } else {
+            EXPECT_FALSE(fit.fitsHeight);
+        }
+        EXPECT_GE(fit.scale, 0.6 - 1e-9);
+    }
+    // A box that follows its text never shrinks it.
+    auto grows = field("Scavengers Return", 12, 40, 20);
+    grows->setAutoSize(TextField::AutoSize::Left);
+    EXPECT_EQ(TextLayout::fit(*grows).scale, 1);
+    EXPECT_TRUE(TextLayout::fit(*grows).fits());
+}

@@ -77,7 +77,9 @@ def inner():
         '<rect data-name="strikethrough" x="32" y="15" width="200" height="3" fill="#d9534f" data-visible="0" display="none"/>',
         "</symbol>",
         f'<symbol id="GfxMenuButtonTooltip" overflow="visible" {FONT}>',
-        text("tooltip", (30, 28, 290, 18), 12, "#c9d3db", "Look for food and items"),
+        # Two lines, so a long refusal wraps instead of shrinking to nothing.
+        text("tooltip", (30, 23, 300, 26), 10.5, "#c9d3db", "Look for food and items",
+             extra=' data-multiline="1" data-wordwrap="1"'),
         "</symbol>",
     ])
 

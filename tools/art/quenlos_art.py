@@ -73,10 +73,11 @@ badge = f'''    <!-- A job badge of a survivor row: one job icon shown, its leve
       {job_uses()}
       <text data-name="level" data-box="-2 28 32 22" x="14" y="{30 + 0.93 * 16:.1f}" text-anchor="middle" font-size="16" font-weight="bold" fill="#f5f1e8">3</text>
     </symbol>
-    <!-- A bonus badge of an item row: a small job icon and the bonus. -->
+    <!-- A bonus badge of an item row: a small job icon and the bonus, room
+         for "+1.0" up to the next badge. -->
     <symbol id="GfxBonusBadge" overflow="visible" font-family="DejaVu Sans">
       {job_uses(0.72)}
-      <text data-name="level" data-box="21 0 34 20" x="23" y="{2 + 0.93 * 14:.1f}" font-size="14" font-weight="bold" fill="#f5f1e8">+0.5</text>
+      <text data-name="level" data-box="20 1 37 20" x="22" y="{3 + 0.93 * 12.5:.1f}" font-size="12.5" font-weight="bold" fill="#f5f1e8">+0.5</text>
     </symbol>'''
 
 row = f'''    <!-- A survivor row, 360 x 64 on a pitch of 68. -->

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "haldrune/Config.h"
+#include "haldrune/ConfigDevice.h"
 #include "haldrune/Utils.h"
 #include "platform/art/art_library.h"
 #include "platform/display/dispatch.h"
@@ -37,6 +38,9 @@ std::shared_ptr<Main> Main::launch(Runtime& runtime, const std::string& artDir) 
 void Main::init() {
     Config::BUILD = Config::BUILD_ANDROID;
     Config::CLEAR_INPUT_TEXT = true;
+    // The build plays the phone build's kind, but the machine is a desktop:
+    // device adaptation must not pick the weak phones' light graphics.
+    Config::OVERRIDE_DEVICE = ConfigDevice::DESKTOP;
     if (Config::AUTOSEND_ERROR_REPORTS) {
         if (auto* rt = Runtime::tryCurrent())
             rt->stage()->addEventListener(EventType::Resize, [](Event&) {

@@ -6,8 +6,9 @@
 namespace haldrune {
 
 // The desktop entry class. It plays the part of the phone build's entry: it
-// marks the build as Android, shows a splash picture and starts the common
-// start-up five whole frames later.
+// marks the build as Android, names the device as a desktop (so it gets the
+// full graphics), shows a splash picture and starts the common start-up five
+// whole frames later.
 class Main : public HaldruneBase {
 public:
     // Loads the art, routes the runtime's guarded failures into the log,

@@ -194,6 +194,7 @@ void EndMenu::finishShowEnd() {
     }
     if (currentEnd == END_LOSE) SoundPlayer::playGrowl();
     if (auto field = part<TextField>("winText.inner.textField")) field->setText(endingText(currentEnd));
+    rasteriseText();
     if (auto clip = std::dynamic_pointer_cast<Clip>(gfx_)) {
         if (Config::LIGHT_ANIMATIONS) {
             clip->gotoAndStop("lightVersion");
@@ -208,6 +209,19 @@ void EndMenu::finishShowEnd() {
         }
     }
     Menu::show();
+}
+
+void EndMenu::rasteriseText() {
+    textBitmap.reset();
+    auto winText = part<Container>("winText");
+    auto inner = part("winText.inner");
+    if (Config::LIGHT_BITMAPS || !winText || !inner) return;
+    // The text slides in with the timeline; one picture moves cheaper than a
+    // laid-out field. The field stays, hidden, so its text can still be read.
+    textBitmap = Utils::bitmapize(inner);
+    textBitmap->setName("textBitmap");
+    inner->setVisible(false);
+    winText->addChild(textBitmap);
 }
 
 void EndMenu::menuClicked() {
@@ -225,6 +239,7 @@ void EndMenu::hide() {
     }
     if (gfx_) gfx_->removeFromParent();
     gfx_.reset();
+    textBitmap.reset();
 }
 
 }  // namespace haldrune

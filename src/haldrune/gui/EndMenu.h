@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "haldrune/gui/Menu.h"
+#include "platform/display/bitmap.h"
 
 namespace haldrune {
 
@@ -56,6 +57,9 @@ public:
     void hide() override;
     // The art is built and shown at the fade's midpoint.
     void finishShowEnd();
+    // The ending text as one picture, drawn in place of its field on every
+    // device but the weak ones; none while no ending shows.
+    std::shared_ptr<platform::Bitmap> textBitmap;
 
     static void reset() {
         showingEnd = false;
@@ -67,6 +71,7 @@ private:
     static void showEnd(const std::optional<std::string>& end);
     void init();
     void menuClicked();
+    void rasteriseText();
 };
 
 }  // namespace haldrune

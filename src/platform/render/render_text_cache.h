@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/display/text_field.h"
+#include "platform/render/text_layout.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ struct TextRenderCache : DisplayObject::RenderCache {
     uint64_t layoutRevision = 0;
     uint64_t layoutGeneration = 0;
     int layoutWidth = 0;  // pango units, -1 when unbounded
+    FitInfo fit;          // of the layout above
 
     std::unique_ptr<cairo_surface_t, SurfaceDestroy> picture;  // nullptr when nothing is drawn
     bool pictureValid = false;

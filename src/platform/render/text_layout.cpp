@@ -138,7 +138,62 @@ void setParagraph(PangoLayout* layout, const TextField& f, int width) {
     }
 }
 
+// Shrinking stops at this share of the field's own size; text that still
+// does not fit is then broken inside words and cut, as the fit check reports.
+constexpr double kMinFitScale = 0.6;
+constexpr double kFitStep = 0.05;
+
+// Whether the field's box, rather than its text, decides its size (an
+// autosized box follows its text).
+bool fitsItsBox(const TextField& f) {
+    return f.autoSize() == TextField::AutoSize::None;
+}
+
+FitInfo measureFit(PangoLayout* layout, const TextField& f, double scale) {
+    FitInfo fit;
+    fit.scale = scale;
+    fit.innerWidth = f.boxWidth() - 2 * TextField::GUTTER;
+    fit.innerHeight = f.boxHeight() - 2 * TextField::GUTTER;
+    if (pango_layout_get_character_count(layout) == 0) return fit;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    fit.textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
+    fit.textHeight = static_cast<double>(logical.height) / PANGO_SCALE;
+    fit.numLines = pango_layout_get_line_count(layout);
+    // A word broken across lines: a line that starts right after a letter or
+    // digit of the line before.
+    const char* text = pango_layout_get_text(layout);
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    while (pango_layout_iter_next_line(it)) {
+        int start = pango_layout_iter_get_line_readonly(it)->start_index;
+        if (start <= 0) continue;
+        gunichar before = g_utf8_get_char(g_utf8_find_prev_char(text, text + start));
+        gunichar after = g_utf8_get_char(text + start);
+        if (g_unichar_isalnum(before) && g_unichar_isalnum(after)) fit.brokenWord = true;
+    }
+    pango_layout_iter_free(it);
+    // Half a pixel for rounding; the lines' leading below the last line is
+    // blank, so a line may use the bottom gutter.
+    constexpr double slack = 0.5;
+    fit.fitsWidth = fit.textWidth <= fit.innerWidth + slack;
+    fit.fitsHeight = fit.numLines <= 1 || fit.textHeight <= fit.innerHeight + TextField::GUTTER + slack;
+    return fit;
+}
+
+void setFitScale(PangoLayout* layout, double scale, bool breakWords) {
+    PangoAttrList* attrs = pango_attr_list_copy(pango_layout_get_attributes(layout));
+    if (!attrs) attrs = pango_attr_list_new();
+    // Inserted before the others, so the text's own sizes are scaled too.
+    pango_attr_list_insert_before(attrs, pango_attr_scale_new(scale));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
+}
+
 // The field's layout, made again only when the field or the fonts changed.
+// Text too big for a box that does not follow it is made smaller, in steps,
+// until it fits: wrapped text breaks only between words and every line
+// shows; one line fits the width.
 PangoLayout* layoutFor(const TextField& f) {
     TextRenderCache& c = textRenderCache(f);
     int width = layoutWidthFor(f);
@@ -151,6 +206,26 @@ PangoLayout* layoutFor(const TextField& f) {
     setFont(layout, f.defaultTextFormat());
     setContent(layout, f);
     setParagraph(layout, f, width);
+    if (fitsItsBox(f)) pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    PangoAttrList* own = pango_attr_list_copy(pango_layout_get_attributes(layout));
+    double scale = 1;
+    c.fit = measureFit(layout, f, scale);
+    if (fitsItsBox(f)) {
+        auto fits = [](const FitInfo& fit) { return fit.fitsWidth && fit.fitsHeight && !fit.brokenWord; };
+        while (!fits(c.fit) && scale - kFitStep >= kMinFitScale - 1e-9) {
+            scale -= kFitStep;
+            pango_layout_set_attributes(layout, own);
+            setFitScale(layout, scale, false);
+            c.fit = measureFit(layout, f, scale);
+        }
+        if (!fits(c.fit) && f.wordWrap()) {
+            // Still too big: break inside words rather than run past the box.
+            pango_layout_set_attributes(layout, own);
+            setFitScale(layout, scale, true);
+            c.fit = measureFit(layout, f, scale);
+        }
+    }
+    if (own) pango_attr_list_unref(own);
     c.layoutRevision = f.layoutRevision();
     c.layoutGeneration = gen;
     c.layoutWidth = width;
@@ -180,7 +255,19 @@ TextMetrics TextLayout::measure(const TextField& field) {
     return m;
 }
 
+namespace {
+TextLayout::DrawObserver& drawObserver() {
+    static TextLayout::DrawObserver observer;
+    return observer;
+}
+}  // namespace
+
+void TextLayout::setDrawObserver(DrawObserver observer) {
+    drawObserver() = std::move(observer);
+}
+
 void TextLayout::draw(cairo_t* cr, const TextField& field) {
+    if (auto& observe = drawObserver()) observe(field);
     double w = field.boxWidth(), h = field.boxHeight();
     if (w <= 0 || h <= 0) return;
     cairo_save(cr);
@@ -216,6 +303,12 @@ void TextLayout::draw(cairo_t* cr, const TextField& field) {
         cairo_stroke(cr);
     }
     cairo_restore(cr);
+}
+
+FitInfo TextLayout::fit(const TextField& field) {
+    // Measured against the box as it is now: autosize moves it after layout.
+    PangoLayout* layout = layoutFor(field);
+    return measureFit(layout, field, textRenderCache(field).fit.scale);
 }
 
 void TextLayout::reset() {
