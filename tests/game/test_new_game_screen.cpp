@@ -237,6 +237,11 @@ TEST_F(NewGameScreen, TheCardShowsTheLeaderAndRedrawsOnEveryChange) {
     leader.accessory = accessories.back();
     click(PAGE1 + "faceEditor.accessoryButtonNext");
     ASSERT_EQ(leader.accessory, "none");
+    // From a full head of hair: on some faces no hair and the buzz cut look
+    // alike on the card, and the drawn leader may start with either.
+    const auto& hairs = leader.isMale ? Quenlo::HAIR_MALE : Quenlo::HAIR_FEMALE;
+    leader.hair = hairs[1];
+    click(PAGE1 + "faceEditor.hairButtonNext");
     std::string before = pixels(*card);
     ASSERT_FALSE(before.empty());
     for (const char* button : {"hairButtonNext", "hairButtonPrev", "faceButtonPrev", "accessoryButtonNext"}) {
