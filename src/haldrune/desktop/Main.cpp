@@ -21,8 +21,9 @@ std::shared_ptr<Main> Main::launch(Runtime& runtime) {
     auto hook = runtime.addFrameHook([] { Sound::poll(); });
     try {
         // The library outlives one run of the game in tests; load it once.
+        // A file is read whole when one of its classes is first shown.
         if (ArtLibrary::instance().classNames().empty())
-            ArtLibrary::instance().loadDirectory(std::string(HALDRUNE_ASSET_DIR) + "/art");
+            ArtLibrary::instance().indexDirectory(std::string(HALDRUNE_ASSET_DIR) + "/art");
     } catch (const std::exception& e) {
         // Start-up goes on and shows what is missing.
         Utils::logError("Couldn't load the art: ", e);
