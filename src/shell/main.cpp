@@ -28,7 +28,8 @@ void usage(std::ostream& out) {
     out << "usage: haldrune [OPTION]...\n"
            "Starts the game in a window.\n"
            "\n"
-           "  --window WIDTHxHEIGHT  open the window at this size (shrunk to fit the screen)\n"
+           "  --window WIDTHxHEIGHT  open the window at this size, 400x240 at least\n"
+           "                         (shrunk to fit the screen)\n"
            "  --fullscreen           start full screen; F11 switches while playing\n"
            "  --help                 print this help and exit\n"
            "  --version              print the version and exit\n"
@@ -116,6 +117,12 @@ int main(int argc, char** argv) {
             if (!options.size) {
                 std::cerr << "haldrune: --window wants WIDTHxHEIGHT, such as 1280x750, not '" << value
                           << "'\n";
+                return 2;
+            }
+            if (!shell::WindowSettings::bigEnough(*options.size)) {
+                const auto min = shell::WindowSettings::kMinSize;
+                std::cerr << "haldrune: --window " << value << " is too small to play in; the smallest is "
+                          << min.width << "x" << min.height << "\n";
                 return 2;
             }
             chosen = true;

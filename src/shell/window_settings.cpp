@@ -1,5 +1,10 @@
 #include "shell/window_settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -8,6 +13,36 @@
 namespace shell {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// At most kMaxBytes of a regular file: a link to a device or a huge file costs
+// no more than a real settings file would.
+std::string readCapped(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::string text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        text.resize(WindowSettings::kMaxBytes);
+        size_t got = 0;
+        while (got < text.size()) {
+            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace
+
+bool WindowSettings::bigEnough(Size size) {
+    return size.width >= kMinSize.width && size.height >= kMinSize.height;
+}
 
 fs::path WindowSettings::defaultPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -25,14 +60,22 @@ fs::path WindowSettings::defaultPath() {
 WindowSettings WindowSettings::load(const fs::path& file) {
     WindowSettings s;
     if (file.empty()) return s;
-    std::ifstream in(file);
-    std::string line;
-    // A settings file is a few lines; anything longer is not ours.
-    for (int n = 0; n < 64 && std::getline(in, line); ++n) {
+    const std::string text = readCapped(file);
+    size_t start = 0;
+    for (int n = 0; n < kMaxLines && start < text.size(); ++n) {
+        size_t end = text.find('\n', start);
+        // A line cut short by the byte cap is not a whole line.
+        if (end == std::string::npos) break;
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.size() > kMaxLineLength) continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "window") s.window = parseSize(value);
+        if (key == "window") {
+            auto size = parseSize(value);
+            s.window = size && bigEnough(*size) ? size : std::nullopt;
+        }
         if (key == "fullscreen") s.fullscreen = value == "1";
     }
     return s;
@@ -46,7 +89,8 @@ bool WindowSettings::save(const fs::path& file) const {
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        if (window) out << "window=" << window->width << "x" << window->height << "\n";
+        // A window too small to play in is never kept for the next start.
+        if (window && bigEnough(*window)) out << "window=" << window->width << "x" << window->height << "\n";
         out << "fullscreen=" << (fullscreen ? 1 : 0) << "\n";
         out.flush();
         if (!out) {

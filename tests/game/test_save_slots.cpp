@@ -8,11 +8,13 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/SaveManagerCookies.h"
+#include "haldrune/game/SavedGame.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/NoticeMenu.h"
 #include "platform/display/text_field.h"
 #include "platform/services/local_store.h"
 #include "platform/services/xml_util.h"
+#include "platform/services/zlib_util.h"
 #include "testkit/harness.h"
 
 using namespace haldrune;
@@ -227,6 +229,47 @@ TEST_F(SaveSlotsTest, TheLogStore) {
     Config::debugTextString.clear();
     EXPECT_EQ(SMC::loadLog(), "");
     EXPECT_NE(Config::debugTextString.find("Couldn't parse xml in log cookie"), std::string::npos);
+}
+
+TEST_F(SaveSlotsTest, ASlotBeyondTheCapsIsRefusedBeforeItIsParsedAndKeptAside) {
+    auto compressed = [](const std::string& xml) {
+        auto packed = platform::zlibCompress({reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
+        return std::string(packed.begin(), packed.end());
+    };
+    auto tiny = [](size_t n) {
+        std::string xml = "<fort><synopsis><cityName>Bomb</cityName></synopsis>";
+        xml.reserve(n * 4 + 64);
+        for (size_t i = 0; i < n; ++i)
+            xml += "<a/>";
+        return xml + "</fort>";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"inflates past the byte cap", compressed(tiny(SMC::MAX_FORT_XML_BYTES / 4 + 1))},
+        {"more tags than the cap", compressed(tiny(SMC::MAX_FORT_XML_TAGS))},
+        {"stored bytes past the cap", std::string(SMC::MAX_FORT_XML_BYTES + 4096, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("Haldrune2_Fort_1", c.bytes);
+        Config::debugTextString.clear();
+        EXPECT_FALSE(SMC::hasFort(1));
+        EXPECT_TRUE(SMC::loadFortList().empty());
+        EXPECT_NE(Config::debugTextString.find("problem while uncompressing and reading cookie xml."),
+                  std::string::npos);
+        ASSERT_TRUE(SMC::saveFort(gameDocument("Fresh", 1), 1));
+        EXPECT_EQ(cityOf(SMC::loadFort(1)), "Fresh");
+        fs::remove(file("Haldrune2_Fort_1"));
+    }
+    // Each kept aside, the newest three.
+    EXPECT_EQ(readFile("Haldrune2_Fort_1-unreadable-3").size(), SMC::MAX_FORT_XML_BYTES + 4096);
+    EXPECT_TRUE(fs::exists(file("Haldrune2_Fort_1-unreadable-1")));
+    // A pasted document meets the same caps.
+    std::string error;
+    EXPECT_FALSE(SavedGame::parse(tiny(SMC::MAX_FORT_XML_TAGS), &error));
+    EXPECT_NE(error.find("tags"), std::string::npos) << error;
 }
 
 }  // namespace

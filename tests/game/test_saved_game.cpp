@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -23,11 +25,13 @@
 #include "haldrune/fort/EquipType.h"
 #include "haldrune/fort/Equipment.h"
 #include "haldrune/fort/Fort.h"
+#include "haldrune/fort/Quenlo.h"
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/SaveManagerCookies.h"
 #include "haldrune/game/SavedGame.h"
+#include "haldrune/game/SavedGameCheck.h"
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
@@ -44,6 +48,7 @@
 #include "testkit/replay.h"
 
 using namespace haldrune;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -578,6 +583,250 @@ TEST_F(LoaderTest, ADocumentWithoutAGameLeavesNoGameAndSaysSo) {
         Context::gui->noticeMenu->hide();
         ASSERT_TRUE(SaveManager::loadFort(-1, base));
     }
+}
+
+// ---- numbers, lists and ids a game cannot hold -------------------------------------------------
+
+// The id a survivor recruited now would take.
+int newQuenloId() {
+    return std::make_shared<Quenlo>(std::string("New Face"), true, 0, 0, std::nullopt, false, "", "", "", "",
+                                    std::nullopt)
+        ->quenloId;
+}
+
+TEST_F(LoaderTest, ListsBeyondTheirCapsAreRefused) {
+    struct Case {
+        const char* list;
+        const char* element;
+        size_t cap;
+    };
+    for (const Case& c : {Case{"squares", "square", SavedGameCheck::MAX_SQUARES},
+                          Case{"missions", "mission", SavedGameCheck::MAX_MISSIONS},
+                          Case{"quenlos", "quenlo", SavedGameCheck::MAX_QUENLOS}}) {
+        SCOPED_TRACE(c.list);
+        auto doc = changed([&](pugi::xml_node r) {
+            pugi::xml_node list = r.child(c.list), one = list.child(c.element);
+            for (size_t n = std::distance(list.children(c.element).begin(), list.children(c.element).end());
+                 n <= c.cap; ++n)
+                list.append_copy(one);
+        });
+        Config::debugTextString.clear();
+        EXPECT_FALSE(SaveManager::loadFort(-1, doc));
+        EXPECT_EQ(Context::fort, nullptr);
+        EXPECT_NE(
+            Config::debugTextString.find("The saved game cannot be loaded: the saved game holds more than " +
+                                         std::to_string(c.cap) + " " + c.element + " elements"),
+            std::string::npos);
+        harness.step(5);
+        Context::gui->noticeMenu->hide();
+    }
+}
+
+TEST_F(LoaderTest, DuplicateAndDanglingIdsAreRepairedAndTheRepairIsWhatIsSaved) {
+    auto quenlos = [](pugi::xml_node r) { return r.child("quenlos").children("quenlo"); };
+    // Every survivor id 1, and a copy of the running mission under its id.
+    auto doc = changed([&](pugi::xml_node r) {
+        for (auto q : quenlos(r))
+            q.child("quenloId").text().set(1);
+        r.child("missions").append_copy(r.child("missions").child("mission"));
+    });
+    Config::debugTextString.clear();
+    ASSERT_TRUE(SaveManager::loadFort(-1, doc));
+    EXPECT_NE(Config::debugTextString.find("Duplicate quenloId in the saved game: 1, given "),
+              std::string::npos);
+    EXPECT_NE(Config::debugTextString.find("Duplicate missionId in the saved game: "), std::string::npos);
+    // The copy has a fresh id that no survivor names: nobody is on it.
+    EXPECT_NE(Config::debugTextString.find("has nobody on it; left out."), std::string::npos);
+    ASSERT_EQ(Context::fort->missions.size(), 1u);
+    EXPECT_EQ(Context::fort->missions.front()->numQuenlos(), 1);
+    std::set<int> ids;
+    for (auto& q : Context::quenloManager->allQuenlos)
+        ids.insert(q->quenloId);
+    EXPECT_EQ(ids.size(), Context::quenloManager->allQuenlos.size());
+    EXPECT_GE(Context::fort->maxQuenloId, *ids.rbegin());
+    // A new survivor takes an id of its own.
+    EXPECT_EQ(ids.count(newQuenloId()), 0u);
+
+    auto saved = SavedGame::write(1);
+    ASSERT_TRUE(saved);
+    std::set<std::string> written;
+    for (auto q : quenlos(saved->document_element()))
+        EXPECT_TRUE(written.insert(q.child("quenloId").text().get()).second);
+
+    // Survivors on a mission the document does not hold are idle, and the
+    // mission that none of them is on is left out.
+    Context::resetGame();
+    harness.step(3);
+    Config::debugTextString.clear();
+    ASSERT_TRUE(SaveManager::loadFort(-1, changed([&](pugi::xml_node r) {
+        for (auto q : quenlos(r))
+            q.child("missionId").text().set(999);
+    })));
+    EXPECT_TRUE(Context::fort->missions.empty());
+    EXPECT_NE(Config::debugTextString.find("has nobody on it; left out."), std::string::npos);
+    EXPECT_NE(Config::debugTextString.find("mission (999) during load."), std::string::npos);
+}
+
+TEST_F(LoaderTest, NumbersBeyondWhatAGameHoldsAreHeldToRange) {
+    const std::string IMAX = "2147483647";
+    auto doc = changed([&](pugi::xml_node r) {
+        auto fort = r.child("fort");
+        for (const char* counter : {"maxSquareId", "maxMissionId", "maxQuenloId"})
+            set(fort, counter, IMAX.c_str());
+        set(fort, "score_zombiesKilled", IMAX.c_str());
+        set(r.child("squares").last_child(), "x", IMAX.c_str());
+        set(r.child("missions").child("mission"), "daysElapsed", IMAX.c_str());
+    });
+    Config::debugTextString.clear();
+    ASSERT_TRUE(SaveManager::loadFort(-1, doc));
+    EXPECT_NE(
+        Config::debugTextString.find("Out of range in the saved game: fort maxQuenloId 2147483647, held to " +
+                                     std::to_string(SavedGameCheck::MAX_ID)),
+        std::string::npos)
+        << Config::debugTextString;
+    EXPECT_NE(Config::debugTextString.find("Square outside the city in the saved game: 1000,"),
+              std::string::npos);
+    auto& f = *Context::fort;
+    EXPECT_EQ(f.maxQuenloId, SavedGameCheck::MAX_ID);
+    ASSERT_EQ(f.missions.size(), 1u);
+    EXPECT_EQ(f.missions.front()->daysElapsed, SavedGameCheck::MAX_DAY);
+    // Ids go on growing from the cap; scores stop at the int range.
+    EXPECT_EQ(newQuenloId(), SavedGameCheck::MAX_ID + 1);
+    f.addScore(Fort::SCORE_ZOMBIES_KILLED, std::numeric_limits<int>::max());
+    EXPECT_EQ(f.getScore(Fort::SCORE_ZOMBIES_KILLED), std::numeric_limits<int>::max());
+    EXPECT_TRUE(run("end-day"));
+}
+
+// Documents with numbers at and beyond the int range, and broken ids: each
+// loads, plays eight days and saves again with ids that are its own. Under
+// the sanitizers (the asan preset) no arithmetic of the game may overflow.
+class NumericCorpus : public SavedGameTest, public ::testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> numericDocuments() {
+    std::vector<std::string> files;
+    for (auto& e :
+         std::filesystem::directory_iterator(std::string(HALDRUNE_TEST_DATA) + "/saved-games/numeric"))
+        if (e.path().extension() == ".xml") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_P(NumericCorpus, LoadsPlaysEightDaysAndSavesInRange) {
+    std::ifstream in(GetParam());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_TRUE(run("newgame seed=11 size=small"));
+    Context::resetGame();
+    harness.step(3);
+    auto doc = SavedGame::parse(text);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(SaveManager::loadFort(-1, doc)) << Config::debugTextString;
+    harness.step(3);
+    ASSERT_TRUE(run("auto-answer yes"));
+    ASSERT_TRUE(run("play 8"));
+    auto saved = SavedGame::write(1);
+    ASSERT_TRUE(saved);
+    auto root = saved->document_element();
+    auto fort = root.child("fort");
+    EXPECT_LE(fort.child("day").text().as_llong(), SavedGameCheck::MAX_DAY + 8);
+    for (const char* counter : {"maxSquareId", "maxMissionId", "maxQuenloId"})
+        EXPECT_LE(fort.child(counter).text().as_llong(), SavedGameCheck::MAX_ID + 1000) << counter;
+    struct Ids {
+        const char *list, *element, *id;
+    };
+    for (const Ids& k : {Ids{"squares", "square", "squareId"}, Ids{"missions", "mission", "missionId"},
+                         Ids{"quenlos", "quenlo", "quenloId"}}) {
+        std::set<long long> ids;
+        for (auto e : root.child(k.list).children(k.element)) {
+            const long long id = e.child(k.id).text().as_llong();
+            EXPECT_GT(id, 0) << k.id;
+            EXPECT_TRUE(ids.insert(id).second) << k.id << " " << id;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGames, NumericCorpus, ::testing::ValuesIn(numericDocuments()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// ---- slots the loader refuses, and saves that fail ------------------------------------------------
+
+class RefusedSlotTest : public SavedGameTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(run("newgame seed=11 size=small"));
+        harness.step(5);
+    }
+    fs::path slotFile(int slot, const std::string& suffix = "") const {
+        return platform::LocalStore::dataDirectory() / (SaveManagerCookies::fortCookieName(slot) + suffix);
+    }
+    static std::string bytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    // Slot 0 holding a game that parses but that the loader refuses.
+    std::string storeRefused() {
+        auto doc = SavedGame::write(0);
+        for (auto q : doc->document_element().child("quenlos").children("quenlo"))
+            q.child("dead").text().set("1");
+        EXPECT_TRUE(SaveManagerCookies::saveFort(*doc, 0));
+        return bytes(slotFile(0));
+    }
+};
+
+TEST_F(RefusedSlotTest, ASlotTheLoaderRefusesIsKeptAsideAndThePlayerToldOnce) {
+    const std::string refused = storeRefused();
+    Context::resetGame();
+    harness.step(3);
+    EXPECT_TRUE(SaveManager::hasAutosave());
+    EXPECT_FALSE(SaveManager::loadFort(0));
+    EXPECT_NE(noticeText().find(SaveManager::LOAD_FAILED_NOTICE), std::string::npos);
+    EXPECT_EQ(bytes(slotFile(0, "-unreadable-1")), refused);
+    EXPECT_FALSE(fs::exists(slotFile(0)));
+    EXPECT_FALSE(SaveManager::hasAutosave());
+}
+
+TEST_F(RefusedSlotTest, TheFirstSaveOfARunKeepsARefusedSlotAsideBeforeWritingIt) {
+    const std::string refused = storeRefused();
+    SaveManager::reset();  // a new run
+    ASSERT_TRUE(SaveManager::saveFort(0));
+    EXPECT_EQ(bytes(slotFile(0, "-unreadable-1")), refused);
+    Context::resetGame();
+    harness.step(3);
+    EXPECT_TRUE(SaveManager::loadFort(0));
+}
+
+TEST_F(RefusedSlotTest, WhenTheDataFolderCannotBeWrittenEachFailedSaveIsLoggedAndThePlayerTold) {
+    const fs::path kept = platform::LocalStore::dataDirectory();
+    const fs::path blocker = kept.parent_path() / "blocked-by-a-file";
+    std::ofstream(blocker) << "a file where the folder should be";
+    platform::LocalStore::setDataDirectory(blocker / "haldrune2");
+    auto& notice = *Context::gui->noticeMenu;
+    // The profile's failures use up the store's own two reports...
+    SaveManager::savePlayer();
+    SaveManager::savePlayer();
+    EXPECT_EQ(SaveManagerCookies::saveErrors(), 2);
+    notice.hide();
+    // ...and the game's are still reported: logged each time, told once.
+    Config::debugTextString.clear();
+    for (int i = 0; i < 2; ++i) {
+        SaveManager::autosave();
+        EXPECT_EQ(noticeText().find(SaveManager::CANNOT_SAVE_NOTICE) != std::string::npos, i == 0) << i;
+        notice.hide();
+    }
+    size_t logged = 0;
+    for (size_t p = 0;
+         (p = Config::debugTextString.find("Couldn't save fort in slot 0: ", p)) != std::string::npos; ++p)
+        ++logged;
+    EXPECT_EQ(logged, 2u) << Config::debugTextString;
+    // A manual save that fails always tells the player.
+    EXPECT_FALSE(SaveManager::saveFort(2));
+    EXPECT_NE(noticeText().find(SaveManager::SAVE_FAILED_NOTICE), std::string::npos);
+    notice.hide();
+    platform::LocalStore::setDataDirectory(kept);
+    fs::remove(blocker);
 }
 
 }  // namespace

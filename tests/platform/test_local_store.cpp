@@ -342,6 +342,20 @@ TEST_F(LocalStoreTest, ALeftoverOfAKilledWriteIsRemovedAtTheNextStart) {
     EXPECT_EQ(allFiles(), (std::vector<std::string>{"data", "data/Slot", "data/notes.txt"}));
 }
 
+TEST_F(LocalStoreTest, OnlyTheTemporaryFilesOfItsOwnStoresAreRemoved) {
+    ASSERT_TRUE(LocalStore::write("Slot", bytesOf("old")));
+    for (const char* name : {"Slot.tmp", "Other.tmp", "backup-2.tmp"})
+        std::ofstream(dir_ / name) << "some bytes";
+    LocalStore::reset();
+    LocalStore::setDataDirectory(dir_);
+    expectHolds("Slot", bytesOf("old"));
+    EXPECT_EQ(allFiles(),
+              (std::vector<std::string>{"data", "data/Other.tmp", "data/Slot", "data/backup-2.tmp"}));
+    // A store used later in the run has its own leftover removed then.
+    EXPECT_EQ(LocalStore::read("Other").status, StoreStatus::NoData);
+    EXPECT_FALSE(fs::exists(dir_ / "Other.tmp"));
+}
+
 TEST_F(LocalStoreTest, TextsThatXmlCannotHoldReadBackAsQuestionMarks) {
     const std::string xml = "<data><username a=\"x&#1;\">A&#2;B&#x1f;C\tD</username></data>";
     auto packed = zlibCompress({reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});

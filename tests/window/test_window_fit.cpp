@@ -134,6 +134,44 @@ TEST_F(WindowSettingsTest, LinesItDoesNotKnowAndBadValuesAreSkipped) {
     EXPECT_TRUE(s.fullscreen);
 }
 
+TEST_F(WindowSettingsTest, ASizeTooSmallToPlayInIsNeitherReadNorSaved) {
+    const auto file = dir_ / "window.ini";
+    shell::WindowSettings s;
+    s.window = Size{1, 1};
+    ASSERT_TRUE(s.save(file));
+    EXPECT_FALSE(shell::WindowSettings::load(file).window);
+    std::ofstream(file) << "window=399x600\n";
+    EXPECT_FALSE(shell::WindowSettings::load(file).window);
+    std::ofstream(file) << "window=400x240\n";
+    EXPECT_EQ(shell::WindowSettings::load(file).window, (Size{400, 240}));
+}
+
+TEST_F(WindowSettingsTest, ReadingIsBoundedWhateverTheFileIs) {
+    std::filesystem::create_directories(dir_);
+    const auto file = dir_ / "window.ini";
+    // Not a regular file: an endless device behind a link.
+    std::filesystem::create_symlink("/dev/zero", file);
+    auto s = shell::WindowSettings::load(file);
+    EXPECT_FALSE(s.window);
+    EXPECT_FALSE(s.fullscreen);
+    std::filesystem::remove(file);
+    // An overlong line is skipped; the lines after it still count.
+    std::ofstream(file) << "window=800x450" << std::string(1000, ' ') << "\nfullscreen=1\n";
+    s = shell::WindowSettings::load(file);
+    EXPECT_FALSE(s.window);
+    EXPECT_TRUE(s.fullscreen);
+    // Only the start of a huge file is read: one endless line, or many lines.
+    std::ofstream(file) << std::string(size_t{8} << 20, 'x') << "\nfullscreen=1\n";
+    EXPECT_FALSE(shell::WindowSettings::load(file).fullscreen);
+    {
+        std::ofstream out(file);
+        for (int i = 0; i < 100; ++i)
+            out << "# note\n";
+        out << "fullscreen=1\n";
+    }
+    EXPECT_FALSE(shell::WindowSettings::load(file).fullscreen);
+}
+
 TEST_F(WindowSettingsTest, TheFileLivesUnderTheConfigHomeOrElseUnderHome) {
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     const char* oldHome = std::getenv("HOME");

@@ -1,6 +1,8 @@
 #include "haldrune/fort/Fort.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "haldrune/Config.h"
@@ -246,7 +248,10 @@ void Fort::setScore(const std::string& key, int value) {
 }
 
 void Fort::addScore(const std::string& key, int amount) {
-    setScore(key, getScore(key) + amount);
+    // Scores only grow in play; a long game stops at the int range, never wraps.
+    const int64_t sum = int64_t{getScore(key)} + amount;
+    setScore(key, static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max())));
 }
 
 std::string Fort::toString() const {

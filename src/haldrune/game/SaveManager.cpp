@@ -10,14 +10,31 @@
 #include "haldrune/game/GameCenterManager.h"
 #include "haldrune/game/Player.h"
 #include "haldrune/game/SavedGame.h"
+#include "haldrune/game/SavedGameCheck.h"
 #include "haldrune/gui/EndMenu.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/NoticeMenu.h"
+#include "platform/services/reset_registry.h"
 
 namespace haldrune {
 
 namespace {
+
+struct SaveState {
+    bool toldCannotSave = false;
+    // Slots whose stored game was looked at, loaded or written in this run.
+    std::set<int> checkedSlots;
+};
+
+SaveState& saveState() {
+    static SaveState st;
+    return st;
+}
+
+NoticeMenu* notices() {
+    return Context::gui && Context::gui->noticeMenu ? Context::gui->noticeMenu.get() : nullptr;
+}
 
 const char* const SETTINGS[] = {"music", "sound", "harshLanguage", "tutorial", "showAttack"};
 
@@ -161,17 +178,45 @@ void SaveManager::autosave() {
 }
 
 bool SaveManager::saveFort(int slot) {
-    bool saved = false;
+    std::string reason;
     try {
         XmlDocPtr doc = SavedGame::write(slot);
-        saved = doc && SaveManagerCookies::saveFort(*doc, slot);
+        if (!doc) {
+            reason = "there is no game that can be saved";
+        } else {
+            keepRefusedSlot(slot);
+            if (SaveManagerCookies::saveFort(*doc, slot, &reason)) return true;
+        }
     } catch (const std::exception& e) {
-        Utils::logError("Couldn't save fort: ", e);
+        reason = e.what();
     }
-    // Autosaves stay silent; a player who asked for a save is told.
-    if (!saved && slot > 0 && Context::gui && Context::gui->noticeMenu)
-        Context::gui->noticeMenu->showNotice(SAVE_FAILED_NOTICE);
-    return saved;
+    reportSaveFailure(slot, reason.empty() ? "unknown" : reason);
+    return false;
+}
+
+void SaveManager::reportSaveFailure(int slot, const std::string& reason) {
+    Utils::logError("Couldn't save fort in slot " + std::to_string(slot) + ": " + reason);
+    auto& st = saveState();
+    const bool first = !st.toldCannotSave;
+    st.toldCannotSave = true;
+    auto* notice = notices();
+    if (!notice) return;
+    // A player who asked for a save is always told; autosaves only once a run.
+    if (slot > 0)
+        notice->showNotice(SAVE_FAILED_NOTICE);
+    else if (first)
+        notice->showNotice(CANNOT_SAVE_NOTICE);
+}
+
+void SaveManager::keepRefusedSlot(int slot) {
+    if (slot < 0 || !saveState().checkedSlots.insert(slot).second) return;
+    XmlDocPtr doc = SaveManagerCookies::loadFort(slot, false);
+    if (!doc) return;  // an unreadable slot is kept aside by the write itself
+    const std::string why = SavedGameCheck::refusal(doc->document_element());
+    if (why.empty()) return;
+    Utils::logError("Save slot " + std::to_string(slot) + " holds a game that cannot be loaded (" + why +
+                    ")");
+    SaveManagerCookies::keepUnreadable(SaveManagerCookies::fortCookieName(slot));
 }
 
 bool SaveManager::hasAutosave() {
@@ -185,8 +230,14 @@ std::vector<XmlDocPtr> SaveManager::loadFortList() {
 bool SaveManager::loadFort(int slot, const XmlDocPtr& given) {
     // An unreadable slot has told the player and goes back to the menu.
     XmlDocPtr doc = given ? given : SaveManagerCookies::loadFort(slot);
+    // A stored game the loader refuses is moved out of the way at once: the
+    // player is told this once, and no later save can write over it.
+    auto keepAside = [&] {
+        if (!given && slot >= 0) SaveManagerCookies::keepUnreadable(SaveManagerCookies::fortCookieName(slot));
+    };
     if (!doc) {
         Utils::logError("No fort xml to load for save slot " + std::to_string(slot));
+        keepAside();
         return false;
     }
     bool loaded = false;
@@ -195,15 +246,24 @@ bool SaveManager::loadFort(int slot, const XmlDocPtr& given) {
     } catch (const std::exception& e) {
         Utils::logError("Failed to load fort: ", e);
     }
-    if (loaded) return true;
+    if (loaded) {
+        if (!given) saveState().checkedSlots.insert(slot);
+        return true;
+    }
+    keepAside();
     // Never a half-built game: drop it, tell the player, show the menu.
     Context::resetGame();
-    if (Context::gui && Context::gui->noticeMenu) Context::gui->noticeMenu->showNotice(LOAD_FAILED_NOTICE);
+    if (auto* notice = notices()) notice->showNotice(LOAD_FAILED_NOTICE);
     return false;
 }
 
 void SaveManager::reset() {
     SaveManagerCookies::reset();
+    saveState() = SaveState{};
 }
+
+namespace {
+const platform::ResetRegistrar registered("SaveManager", &SaveManager::reset);
+}  // namespace
 
 }  // namespace haldrune

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <string>
 #include <vector>
 
 #include "haldrune/game/SaveManagerCookies.h"
@@ -16,6 +17,9 @@ public:
     static constexpr size_t MAX_PROFILE_TEXT = 4096;
     static inline const std::string SAVE_FAILED_NOTICE = "Couldn't save the game.";
     static inline const std::string LOAD_FAILED_NOTICE = "Your save game is corrupt... sorry!";
+    // The first failed save of a run, when it was an autosave.
+    static inline const std::string CANNOT_SAVE_NOTICE =
+        "The game cannot be saved. Check that the disk has room and that the data folder can be written.";
 
     // Fills Player from the stored profile, or keeps the first-run defaults
     // when there is none or it cannot be read, then ends its loading.
@@ -31,6 +35,13 @@ public:
     // Writes the game in progress into a slot (0 the autosave, 1 to 3 the
     // manual saves). A manual save that fails tells the player so.
     static bool saveFort(int slot);
+    // A game that could not be saved into the slot: always logged with the
+    // reason; the player is told the first time in a run, and at every
+    // failed manual save (slots 1 to 3). Main thread only.
+    static void reportSaveFailure(int slot, const std::string& reason);
+    // Before a slot is first written in a run: a game there that the loader
+    // would refuse is kept aside, so that writing the slot loses nothing.
+    static void keepRefusedSlot(int slot);
     // Builds the game from the document, or from the slot's when none is
     // given (slot -1: a document from no store). A document that holds no
     // game leaves no game: the player is told and sent to the main menu.

@@ -36,7 +36,9 @@ struct SaveManagerCookies::Read {
 };
 
 SaveManagerCookies::Read SaveManagerCookies::readDocument(const std::string& store) {
-    platform::StoreDocument r = LocalStore::readCompressedXml(store, maxInflated(store));
+    const bool fortStore = store.starts_with(FORT_COOKIE_PREFIX);
+    platform::StoreDocument r =
+        LocalStore::readCompressedXml(store, maxInflated(store), fortStore ? MAX_FORT_XML_TAGS : SIZE_MAX);
     if (r.status == StoreStatus::Ok) {
         // Whatever loads must fit when written back: a profile or log that
         // would not could never change again.
@@ -63,28 +65,31 @@ XmlDocPtr SaveManagerCookies::loadXml(const std::string& store) {
     return readDocument(store).doc;
 }
 
-bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_document& doc) {
+bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_document& doc,
+                                 std::string* error) {
+    auto failed = [&](const std::string& why) {
+        cookieSaveError("Couldn't save cookie: " + why);
+        if (error) *error = why;
+        return false;
+    };
     // Logged when it was found; the player plays on without it.
-    if (LocalStore::isProtected(store)) return false;
+    if (LocalStore::isProtected(store)) {
+        if (error) *error = store + ": left as it was, since it could not be read";
+        return false;
+    }
     try {
         const std::string text = platform::serializeXml(doc, "");
         // A document too large to be read back must not replace a good one.
-        if (text.size() > maxInflated(store)) {
-            cookieSaveError("Couldn't save cookie: " + store + ": the document is " +
-                            std::to_string(text.size()) + " bytes, above the limit");
-            return false;
-        }
+        if (text.size() > maxInflated(store))
+            return failed(store + ": the document is " + std::to_string(text.size()) +
+                          " bytes, above the limit");
         const auto packed =
             platform::zlibCompress({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-        std::string error;
-        if (!LocalStore::write(store, packed, &error)) {
-            cookieSaveError("Couldn't save cookie: " + error);
-            return false;
-        }
+        std::string why;
+        if (!LocalStore::write(store, packed, &why)) return failed(why);
         return true;
     } catch (const std::exception& e) {
-        cookieSaveError("Couldn't save cookie: " + store + ": " + e.what());
-        return false;
+        return failed(store + ": " + e.what());
     }
 }
 
@@ -143,8 +148,11 @@ XmlDocPtr SaveManagerCookies::loadFort(int slot, bool showError) {
     return doc;
 }
 
-bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot) {
-    if (!validSlot(slot)) return false;
+bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot, std::string* error) {
+    if (!validSlot(slot)) {
+        if (error) *error = "no save slot " + std::to_string(slot);
+        return false;
+    }
     const std::string store = fortCookieName(slot);
     // The old game's bytes, kept until the new one has read back.
     Read old = readDocument(store);
@@ -155,13 +163,14 @@ bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot) {
         Utils::log("currentFortCookie data was not XML, saving for the first time.");
         if (old.status == StoreStatus::Corrupt) keepUnreadable(store);
     }
-    if (!saveXml(store, doc)) return false;
+    if (!saveXml(store, doc, error)) return false;
     if (loadXml(store)) return true;
     Utils::logError("Just saved fort but new xml is null, reverting.");
-    std::string error;
-    bool restored = oldBytes.status == StoreStatus::Ok ? LocalStore::write(store, oldBytes.bytes, &error)
-                                                       : LocalStore::remove(store, &error);
-    if (!restored) cookieSaveError("Couldn't save cookie: " + error);
+    if (error) *error = store + ": the saved game did not read back";
+    std::string why;
+    bool restored = oldBytes.status == StoreStatus::Ok ? LocalStore::write(store, oldBytes.bytes, &why)
+                                                       : LocalStore::remove(store, &why);
+    if (!restored) cookieSaveError("Couldn't save cookie: " + why);
     return false;
 }
 

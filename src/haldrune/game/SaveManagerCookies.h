@@ -33,7 +33,13 @@ public:
     // and are never written.
     static constexpr size_t MAX_PLAYER_XML_BYTES = size_t{256} << 10;
     static constexpr size_t MAX_LOG_XML_BYTES = size_t{1} << 20;
-    static constexpr size_t MAX_FORT_XML_BYTES = size_t{64} << 20;
+    // A huge city at day 300 is about 150 KB of XML in 12,700 tags, 13 KB
+    // stored. The caps leave a long game more than twenty-five times that
+    // (and room for a game at every count cap of SavedGameCheck), and keep a
+    // hostile slot to a few milliseconds and a few tens of MB: the tags are
+    // counted before anything is parsed.
+    static constexpr size_t MAX_FORT_XML_BYTES = size_t{4} << 20;
+    static constexpr size_t MAX_FORT_XML_TAGS = 500'000;
 
     static XmlDocPtr loadPlayer();
     static void savePlayer(const pugi::xml_document& doc);
@@ -41,8 +47,9 @@ public:
     // player is told the save is corrupt and the game returns to the menu.
     static XmlDocPtr loadFort(int slot, bool showError = true);
     // Writes the game and reads it back; when that fails the slot's previous
-    // game is put back. True when the new game is in the slot.
-    static bool saveFort(const pugi::xml_document& doc, int slot);
+    // game is put back. True when the new game is in the slot; otherwise the
+    // reason is put in `error` when given.
+    static bool saveFort(const pugi::xml_document& doc, int slot, std::string* error = nullptr);
     static bool hasFort(int slot);
     // The first `synopsis` element of each readable game, slots 0 to 3 in
     // order, each as the root of a document of its own.
@@ -52,8 +59,10 @@ public:
 
     // A store's document, or none (corruption is logged, absence is not).
     static XmlDocPtr loadXml(const std::string& store);
-    // False after a failure, which is counted and reported.
-    static bool saveXml(const std::string& store, const pugi::xml_document& doc);
+    // False after a failure, which is counted and reported (and put in
+    // `error` when given).
+    static bool saveXml(const std::string& store, const pugi::xml_document& doc,
+                        std::string* error = nullptr);
     static std::string fortCookieName(int slot);
     // Moves an unreadable store aside, so that writing a fresh document
     // over it never loses what might still be recovered. A store that could

@@ -23,6 +23,7 @@
 #include "haldrune/fort/QuenloManager.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/DifficultyManager.h"
+#include "haldrune/game/SavedGameCheck.h"
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/map/Map.h"
@@ -625,15 +626,15 @@ XmlDocPtr SavedGame::write(int slot) {
 
 bool SavedGame::load(const pugi::xml_document& doc, int slot) {
     Utils::log("Loading fort from save slot " + std::to_string(slot));
-    pugi::xml_node root = doc.document_element();
-    if (std::string(root.name()) != "data" || !root.child("fort")) {
-        Utils::logError("The saved game holds no fort: <" + std::string(root.name()) + ">");
+    if (std::string why = SavedGameCheck::refusal(doc.document_element()); !why.empty()) {
+        Utils::logError("The saved game cannot be loaded: " + why);
         return false;
     }
-    if (!depthWithin(root)) {
-        Utils::logError("The saved game is nested too deep.");
-        return false;
-    }
+    // Built from a repaired copy: what was mended is what the next save writes.
+    pugi::xml_document repaired;
+    repaired.append_copy(doc.document_element());
+    pugi::xml_node root = repaired.document_element();
+    SavedGameCheck::repair(root);
     // The game is built into fresh roots; the caller drops them on failure.
     Context::map = std::make_shared<Map>();
     LoadState st;
@@ -676,6 +677,10 @@ bool SavedGame::depthWithin(const pugi::xml_node& node, size_t maxDepth) {
 XmlDocPtr SavedGame::parse(std::string_view text, std::string* error) {
     if (text.size() > MAX_TEXT_BYTES) {
         if (error) *error = "the document is larger than " + std::to_string(MAX_TEXT_BYTES) + " bytes";
+        return nullptr;
+    }
+    if (std::count(text.begin(), text.end(), '<') > static_cast<std::ptrdiff_t>(MAX_TEXT_TAGS)) {
+        if (error) *error = "the document holds more than " + std::to_string(MAX_TEXT_TAGS) + " tags";
         return nullptr;
     }
     auto doc = std::make_shared<pugi::xml_document>();

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace haldrune {
+#include "haldrune/game/SaveManagerCookies.h"
 
-using XmlDocPtr = std::shared_ptr<pugi::xml_document>;
+namespace haldrune {
 
 // The saved-game document: the whole game in progress as one XML document,
 // and the game built back from one. Squares, missions and survivors link to
@@ -18,8 +18,10 @@ class SavedGame {
 public:
     // Deeper documents are not ours; ours is five levels deep.
     static constexpr size_t MAX_DEPTH = 32;
-    // Pasted documents above this are refused before they are parsed.
-    static constexpr size_t MAX_TEXT_BYTES = size_t{64} << 20;
+    // Pasted documents are held to the caps of a stored one, checked before
+    // they are parsed.
+    static constexpr size_t MAX_TEXT_BYTES = SaveManagerCookies::MAX_FORT_XML_BYTES;
+    static constexpr size_t MAX_TEXT_TAGS = SaveManagerCookies::MAX_FORT_XML_TAGS;
 
     // The document of the game in progress, summarised for the slot; none,
     // with the reason logged, when there is no game that can be saved.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -28,8 +29,8 @@ struct State {
     LocalStore::WriteStepHook hook;
     // Stores found Unreadable in this run.
     std::set<std::string, std::less<>> protectedStores;
-    // The folder whose leftovers of killed writes were removed.
-    std::optional<fs::path> cleanedFolder;
+    // The stores whose leftovers of killed writes were removed.
+    std::set<fs::path> cleanedStores;
 };
 
 State& state() {
@@ -86,7 +87,7 @@ std::string escapedName(std::string_view name) {
     return out;
 }
 
-StoreRead readFile(const fs::path& path) {
+StoreRead readFile(const fs::path& path, size_t maxBytes = LocalStore::kMaxStoreBytes) {
     StoreRead r;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -98,7 +99,7 @@ StoreRead readFile(const fs::path& path) {
         r = {StoreStatus::Unreadable, {}, errnoText("cannot stat")};
     } else if (!S_ISREG(st.st_mode)) {
         r = {StoreStatus::Unreadable, {}, "not a regular file"};
-    } else if (static_cast<uint64_t>(st.st_size) > LocalStore::kMaxStoreBytes) {
+    } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
         r = {StoreStatus::Corrupt, {}, std::to_string(st.st_size) + " bytes, above the limit"};
     } else {
         // Read to the end rather than trusting the size, but never past the cap.
@@ -106,8 +107,8 @@ StoreRead readFile(const fs::path& path) {
         size_t got = 0;
         while (true) {
             if (got == bytes.size()) {
-                if (bytes.size() > LocalStore::kMaxStoreBytes) break;
-                bytes.resize(std::min(bytes.size() * 2, LocalStore::kMaxStoreBytes + 1));
+                if (bytes.size() > maxBytes) break;
+                bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
             }
             ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
@@ -119,7 +120,7 @@ StoreRead readFile(const fs::path& path) {
             got += static_cast<size_t>(n);
         }
         if (r.status == StoreStatus::NoData) {
-            if (got > LocalStore::kMaxStoreBytes) {
+            if (got > maxBytes) {
                 r = {StoreStatus::Corrupt, {}, "above the size limit"};
             } else if (got > 0) {
                 bytes.resize(got);
@@ -152,19 +153,17 @@ bool syncFolder(const fs::path& dir) {
     return ok;
 }
 
-// A write killed before its rename leaves its temporary file; the first
-// use of a folder in a run removes such leftovers.
-void removeLeftovers(const fs::path& dir) {
-    auto& cleaned = state().cleanedFolder;
-    if (cleaned && *cleaned == dir) return;
-    cleaned = dir;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file = it->path().filename().string();
-        if (file.size() > 4 && file.ends_with(".tmp") &&
-            LocalStore::isValidName(std::string_view(file).substr(0, file.size() - 4)) &&
-            it->is_regular_file(ec))
-            ::unlink(it->path().c_str());
+// A write killed before its rename leaves its temporary file; the first use
+// of a store in a run removes its own leftover, and only that: other files in
+// the folder are not ours to judge.
+void removeLeftover(const fs::path& store) {
+    {
+        static std::mutex lock;  // a write may run on another thread
+        std::lock_guard<std::mutex> held(lock);
+        if (!state().cleanedStores.insert(store).second) return;
+        const fs::path temp = fs::path(store) += ".tmp";
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(temp.c_str());
     }
 }
 
@@ -179,8 +178,9 @@ std::optional<fs::path> storePath(std::string_view name, std::string& error) {
         error = std::string(name) + ": no data folder (HOME is not set)";
         return std::nullopt;
     }
-    removeLeftovers(dir);
-    return dir / std::string(name);
+    fs::path path = dir / std::string(name);
+    removeLeftover(path);
+    return path;
 }
 
 void setError(std::string* out, std::string text) {
@@ -213,14 +213,20 @@ bool LocalStore::isValidName(std::string_view name) {
     });
 }
 
-StoreRead LocalStore::read(std::string_view name) {
+namespace {
+StoreRead readStore(std::string_view name, size_t maxBytes) {
     std::string error;
     auto path = storePath(name, error);
     if (!path) return {StoreStatus::Corrupt, {}, error};
-    StoreRead r = readFile(*path);
+    StoreRead r = readFile(*path, maxBytes);
     if (r.status == StoreStatus::Unreadable) state().protectedStores.emplace(name);
     if (!r.error.empty()) r.error = std::string(name) + ": " + r.error;
     return r;
+}
+}  // namespace
+
+StoreRead LocalStore::read(std::string_view name) {
+    return readStore(name, kMaxStoreBytes);
 }
 
 bool LocalStore::isProtected(std::string_view name) {
@@ -392,9 +398,28 @@ void cleanTexts(pugi::xml_node root) {
 }
 }  // namespace
 
-StoreDocument LocalStore::readCompressedXml(std::string_view name, size_t maxInflated) {
+namespace {
+// Counts elements up to the cap, without parsing: a document of millions of
+// tiny elements costs its size here, not fifty times that in nodes.
+bool elementsWithin(std::span<const uint8_t> text, size_t maxElements) {
+    size_t n = 0;
+    for (const uint8_t* p = text.data(); p != text.data() + text.size(); ++p) {
+        p = static_cast<const uint8_t*>(
+            std::memchr(p, '<', static_cast<size_t>(text.data() + text.size() - p)));
+        if (!p) break;
+        if (++n > maxElements) return false;
+    }
+    return true;
+}
+}  // namespace
+
+StoreDocument LocalStore::readCompressedXml(std::string_view name, size_t maxInflated, size_t maxElements) {
     StoreDocument result;
-    StoreRead r = read(name);
+    // Deflate never grows its input by more than a few bytes a block: stored
+    // bytes well beyond the inflated cap cannot hold a document within it,
+    // and are not even read in full.
+    const size_t capped = std::min(kMaxStoreBytes, maxInflated);
+    StoreRead r = readStore(name, std::min(kMaxStoreBytes, capped + capped / 1000 + 64));
     result.status = r.status;
     result.error = std::move(r.error);
     if (r.status != StoreStatus::Ok) return result;
@@ -402,6 +427,8 @@ StoreDocument LocalStore::readCompressedXml(std::string_view name, size_t maxInf
     std::string why;
     if (!inflated) {
         why = "not a zlib stream of at most " + std::to_string(maxInflated) + " bytes";
+    } else if (!elementsWithin(*inflated, maxElements)) {
+        why = "more than " + std::to_string(maxElements) + " elements";
     } else if (!parseXml(std::span<const uint8_t>(*inflated), result.doc, &why)) {
         why = "not an XML document (" + why + ")";
     } else {

@@ -91,11 +91,14 @@ public:
     // for a store of any size. The kept name is put in `keptAs`.
     static bool keepAside(std::string_view name, std::string* keptAs = nullptr, std::string* error = nullptr);
 
-    // A store holding a zlib-compressed XML document. Anything that does not
-    // inflate within `maxInflated` bytes or does not parse is Corrupt. Texts
+    // A store holding a zlib-compressed XML document. Anything stored in more
+    // than `maxInflated` bytes, that does not inflate within `maxInflated`
+    // bytes, that holds more than `maxElements` tags (counted before parsing)
+    // or that does not parse is Corrupt. Texts
     // come back with the characters XML cannot hold turned into '?', so that
     // the document can always be written again.
-    static StoreDocument readCompressedXml(std::string_view name, size_t maxInflated);
+    static StoreDocument readCompressedXml(std::string_view name, size_t maxInflated,
+                                           size_t maxElements = SIZE_MAX);
     static bool writeCompressedXml(std::string_view name, const pugi::xml_document& doc,
                                    std::string* error = nullptr);
 
