@@ -1,7 +1,8 @@
 // Cost of saving, and of loading, the huge city late in a recorded game
 // (day 100, or the last day before it ends), headless, each as a fraction of one frame at 30 frames per
-// second. Saving is the whole manual save: the document, compressing it, the flushed write and the read-back
-// check. Loading is reading the slot and building the game, its map completed.
+// second, on the main thread. Saving is the manual save as the game makes it: the document is built and
+// serialised here, and compressed, written, flushed and checked on the stores' thread. Loading is reading
+// the slot and building the game, its map completed.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/SavedGame.h"
+#include "platform/services/local_store.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 #include "testkit/replay.h"
@@ -64,6 +66,10 @@ void BM_SaveHugeCityDay100(benchmark::State& state) {
     }
     double totalMs = 0;
     for (auto _ : state) {
+        // Saves a player makes are seconds apart: the last one is written.
+        state.PauseTiming();
+        platform::LocalStore::waitForWrites();
+        state.ResumeTiming();
         auto start = Clock::now();
         bool saved = haldrune::SaveManager::saveFort(1);
         totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();

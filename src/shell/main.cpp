@@ -14,6 +14,7 @@
 #include "platform/services/device.h"
 #include "platform/services/http_client.h"
 #include "platform/services/lifecycle.h"
+#include "platform/services/local_store.h"
 #include "platform/services/runtime.h"
 #include "platform/services/sound.h"
 #include "shell/mixer_audio.h"
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
                     std::fflush(stdout);
                 });
         }
+        // Saves are compressed and written off the frame loop.
+        platform::LocalStore::setWritesInBackground(true);
         if (sample)
             showSample(runtime);
         else
@@ -185,6 +188,8 @@ int main(int argc, char** argv) {
     // A report already on its way gets a moment to arrive; the quit does not wait longer.
     platform::HttpClient::waitForIdle(std::chrono::milliseconds(250));
     platform::HttpClient::shutdown();
+    // The saves under way are finished before the process ends.
+    platform::LocalStore::finishWrites();
     platform::Sound::reset();
     if (trace || sample) {
         // How long the way out took once the quit was asked for.

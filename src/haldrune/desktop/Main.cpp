@@ -7,6 +7,7 @@
 #include "platform/art/art_library.h"
 #include "platform/display/dispatch.h"
 #include "platform/services/device.h"
+#include "platform/services/local_store.h"
 #include "platform/services/runtime.h"
 #include "platform/services/sound.h"
 
@@ -18,7 +19,10 @@ std::shared_ptr<Main> Main::launch(Runtime& runtime) {
     setErrorHook([](const std::string& context, const std::string& what) {
         Utils::logError("Failure in " + context + ": ", what);
     });
-    auto hook = runtime.addFrameHook([] { Sound::poll(); });
+    auto hook = runtime.addFrameHook([] {
+        Sound::poll();
+        LocalStore::pollWrites();
+    });
     try {
         // The library outlives one run of the game in tests; load it once.
         // A file is read whole when one of its classes is first shown.
