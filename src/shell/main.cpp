@@ -1,5 +1,7 @@
 // haldrune: the desktop program.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -90,6 +92,9 @@ void showSample(platform::Runtime& rt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Large buffers (frames, pictures, the music being made) go back to the
+    // system when freed, instead of raising the threshold and staying put.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     bool sample = false, trace = false;
     shell::WindowShell::Options options;
     options.title = "Haldrune 2";
