@@ -52,7 +52,13 @@ void markDisplayChanged() {
     ++g_revision;
 }
 
-DisplayObject::~DisplayObject() = default;
+namespace {
+size_t g_objectsWithMasks = 0;
+}  // namespace
+
+DisplayObject::~DisplayObject() {
+    if (mask_) --g_objectsWithMasks;
+}
 
 void DisplayObject::invalidate() {
     markDisplayChanged();
@@ -156,7 +162,13 @@ void DisplayObject::setScrollRect(std::optional<Rect> r) {
     scrollRect_ = r;
     invalidate();
 }
+size_t DisplayObject::objectsWithMasks() {
+    return g_objectsWithMasks;
+}
+
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+    if (!mask_ && m) ++g_objectsWithMasks;
+    if (mask_ && !m) --g_objectsWithMasks;
     mask_ = std::move(m);
     invalidate();
 }

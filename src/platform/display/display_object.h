@@ -148,6 +148,8 @@ public:
     // the object's own placement (position, scale, rotation): a picture of
     // its content stays good when it is only moved.
     uint64_t subtreeRevision() const { return subtreeRevision_; }
+    // How many objects have a mask set, in the whole process.
+    static size_t objectsWithMasks();
 
     struct RenderCache {
         virtual ~RenderCache() = default;

@@ -104,15 +104,23 @@ IntRect clipExtents(cairo_t* cr) {
     return IntRect::around({x1, y1, x2 - x1, y2 - y1});
 }
 
+void collectMasksBelow(const DisplayObject& o, std::vector<const DisplayObject*>& out);
+
 // Every object in the subtree that serves as some object's mask; masks are
 // drawn only as masks.
 void collectMasks(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
+    // Most frames have no mask anywhere: no walk through every object then.
+    if (DisplayObject::objectsWithMasks() == 0) return;
+    collectMasksBelow(o, out);
+}
+
+void collectMasksBelow(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
     if (o.mask()) out.push_back(o.mask().get());
     if (auto* c = dynamic_cast<const Container*>(&o)) {
         for (auto& k : c->children())
-            collectMasks(*k, out);
+            collectMasksBelow(*k, out);
     } else if (auto* b = dynamic_cast<const SimpleButton*>(&o)) {
-        if (b->shownLook()) collectMasks(*b->shownLook(), out);
+        if (b->shownLook()) collectMasksBelow(*b->shownLook(), out);
     }
 }
 
@@ -167,6 +175,10 @@ struct ContainerPicture : DisplayObject::RenderCache {
     Key lastSeen;  // what the last frame drew, pictured or not
     SurfacePtr picture;
     IntRect area;  // where the picture lies, from the snapped origin
+    // The container's content bounds at a subtree revision.
+    Rect bounds;
+    uint64_t boundsRevision = 0;
+    bool boundsValid = false;
 };
 
 bool contains(const IntRect& outer, const IntRect& inner) {
@@ -343,7 +355,13 @@ public:
                                   textLayoutGeneration(), thousandths(m.a),
                                   thousandths(m.d),       thousandths(m.tx - ox),
                                   thousandths(m.ty - oy), onBackground_ ? int64_t(background_) : -1};
-        IntRect content = IntRect::around(m.mapRect(c.contentBounds())).grown(1, 1);
+        // The bounds walk the whole subtree: worked out again only when it changed.
+        if (!cache->boundsValid || cache->boundsRevision != key.subtree) {
+            cache->bounds = c.contentBounds();
+            cache->boundsRevision = key.subtree;
+            cache->boundsValid = true;
+        }
+        IntRect content = IntRect::around(m.mapRect(cache->bounds)).grown(1, 1);
         IntRect shown = content.intersected(clip_);
         if (shown.empty()) return true;
         IntRect shownHere{shown.x - ox, shown.y - oy, shown.w, shown.h};
