@@ -613,10 +613,9 @@ TEST_F(LoaderTest, ListsBeyondTheirCapsAreRefused) {
         Config::debugTextString.clear();
         EXPECT_FALSE(SaveManager::loadFort(-1, doc));
         EXPECT_EQ(Context::fort, nullptr);
-        EXPECT_NE(
-            Config::debugTextString.find("The saved game cannot be loaded: the saved game holds more than " +
-                                         std::to_string(c.cap) + " " + c.element + " elements"),
-            std::string::npos);
+        EXPECT_NE(Config::debugTextString.find("The saved game cannot be loaded: it holds more than " +
+                                               std::to_string(c.cap) + " " + c.element + " elements"),
+                  std::string::npos);
         harness.step(5);
         Context::gui->noticeMenu->hide();
     }

@@ -164,8 +164,8 @@ echo "== options"
 "$haldrune" --help | grep -q -- '--window WIDTHxHEIGHT' && "$haldrune" --help | grep -q -- '--fullscreen' ||
   fail "--help does not list --window and --fullscreen"
 "$haldrune" --window 12by7 >/dev/null 2>&1 && fail "a bad --window size was taken"
-"$haldrune" --window 120x80 2>&1 | grep -q "too small to play in; the smallest is 400x240" ||
-  fail "--window 120x80 was not refused as too small"
+small=$("$haldrune" --window 120x80 2>&1) && fail "--window 120x80 was taken"
+[[ $small == *"too small to play in; the smallest is 400x240"* ]] || fail "--window 120x80: $small"
 
 for size in 800x480 1280x800 1920x1080; do
   echo "== main menu on a $size screen"

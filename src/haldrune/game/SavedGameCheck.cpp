@@ -101,8 +101,8 @@ bool isTrue(const pugi::xml_node& parent, const char* name) {
 
 std::string SavedGameCheck::refusal(const pugi::xml_node& root) {
     if (std::string(root.name()) != "data" || !root.child("fort"))
-        return "the saved game holds no fort: <" + std::string(root.name()) + ">";
-    if (!SavedGame::depthWithin(root)) return "the saved game is nested too deep";
+        return "it holds no fort: <" + std::string(root.name()) + ">";
+    if (!SavedGame::depthWithin(root)) return "it is nested too deep";
     const pugi::xml_node fort = root.child("fort");
     struct Cap {
         pugi::xml_node parent;
@@ -116,11 +116,11 @@ std::string SavedGameCheck::refusal(const pugi::xml_node& root) {
           Cap{fort.child("equipment"), "equipment", MAX_LIST}, Cap{fort.child("plotList"), "plot", MAX_LIST},
           Cap{fort.child("techList"), "tech", MAX_LIST}})
         if (beyond(c.parent, c.name, c.cap))
-            return "the saved game holds more than " + std::to_string(c.cap) + " " + c.name + " elements";
-    if (!root.child("squares").child("square")) return "the saved game holds no city";
+            return "it holds more than " + std::to_string(c.cap) + " " + c.name + " elements";
+    if (!root.child("squares").child("square")) return "it holds no city";
     for (pugi::xml_node q : root.child("quenlos").children("quenlo"))
         if (!isTrue(q, "dead")) return "";
-    return "the saved game holds no living survivor";
+    return "it holds no living survivor";
 }
 
 void SavedGameCheck::repair(pugi::xml_node root) {
