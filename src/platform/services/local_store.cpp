@@ -245,7 +245,7 @@ private:
             }
             held.lock();
             inFlight_.erase(inFlight_.find(job.name));
-            finished_.push_back({std::move(job.done), {ok, std::move(error)}});
+            finished_.emplace_back(std::move(job.done), std::make_pair(ok, std::move(error)));
             wake_.notify_all();
         }
     }
