@@ -7,15 +7,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "haldrune/Config.h"
 #include "haldrune/events/DayManager.h"
 #include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
+#include "platform/render/renderer.h"
+#include "platform/services/local_store.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 #include "testkit/replay.h"
@@ -28,8 +34,12 @@ const std::string kGame = std::string(HALDRUNE_REPLAY_DIR) + "/huge-kind-of-toug
 
 // With `save` off the profile's autosave, a flushed disk write, is left out,
 // which leaves the day's own work.
-void endDayAtDay100(benchmark::State& state, bool save) {
+// With `frame`, the time runs on to the end of the first frame drawn after
+// the click: the frame's tick and the whole stage, results pages on top.
+void endDayAtDay100(benchmark::State& state, bool save, bool frame = false) {
     double totalMs = 0;
+    std::vector<double> each;
+    cairo_surface_t* target = frame ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600) : nullptr;
     // Made and dropped while the timer is paused.
     std::unique_ptr<testkit::Harness> harness;
     std::unique_ptr<testkit::Driver> driver;
@@ -45,10 +55,38 @@ void endDayAtDay100(benchmark::State& state, bool save) {
             return;
         }
         haldrune::Config::DISABLE_SAVING = !save;
+        // The day before was saved long ago, as it is while a player reads
+        // its results.
+        platform::LocalStore::waitForWrites();
         state.ResumeTiming();
+        if (frame) {
+            // The game screen as it stood before the click, already drawn.
+            harness->step(2);
+            platform::Renderer::renderStage(harness->stage(), target);
+        }
         auto start = Clock::now();
         haldrune::DayManager::advanceDay();
-        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (frame) {
+            harness->step(1);
+            platform::Renderer::renderStage(harness->stage(), target);
+        }
+        double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        totalMs += took;
+        each.push_back(took);
+    }
+    if (target) cairo_surface_destroy(target);
+    std::sort(each.begin(), each.end());
+    if (!each.empty()) {
+        state.counters["median_ms"] = each[each.size() / 2];
+        state.counters["worst_ms"] = each.back();
+    }
+    if (frame) {
+        char label[96];
+        std::snprintf(label, sizeof label,
+                      "click to results frame: median %.1f ms, worst %.1f ms (goal 3.3 / 10)",
+                      each.empty() ? 0 : each[each.size() / 2], each.empty() ? 0 : each.back());
+        state.SetLabel(label);
+        return;
     }
     double ms = totalMs / static_cast<double>(state.iterations());
     state.counters["end_day_ms"] = ms;
@@ -67,5 +105,12 @@ void BM_EndDayHugeCityDay100WithoutSave(benchmark::State& state) {
     endDayAtDay100(state, false);
 }
 BENCHMARK(BM_EndDayHugeCityDay100WithoutSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The click on END DAY (autosave included) to the end of the first frame
+// that shows the results pages.
+void BM_EndDayClickToResultsFrame(benchmark::State& state) {
+    endDayAtDay100(state, true, true);
+}
+BENCHMARK(BM_EndDayClickToResultsFrame)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace

@@ -1,12 +1,17 @@
 // Cost of saving, and of loading, the huge city late in a recorded game
 // (day 100, or the last day before it ends), headless, each as a fraction of one frame at 30 frames per
-// second. Saving is the whole manual save: the document, compressing it, the flushed write and the read-back
-// check. Loading is reading the slot and building the game, its map completed.
+// second, on the main thread. Saving is the manual save as the game makes it: the document is built and
+// serialised here, and compressed, written, flushed and checked on the stores' thread. Loading is reading
+// the slot and building the game, its map completed.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,6 +19,7 @@
 #include "haldrune/game/Context.h"
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/SavedGame.h"
+#include "platform/services/local_store.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
 #include "testkit/replay.h"
@@ -64,6 +70,10 @@ void BM_SaveHugeCityDay100(benchmark::State& state) {
     }
     double totalMs = 0;
     for (auto _ : state) {
+        // Saves a player makes are seconds apart: the last one is written.
+        state.PauseTiming();
+        platform::LocalStore::waitForWrites();
+        state.ResumeTiming();
         auto start = Clock::now();
         bool saved = haldrune::SaveManager::saveFort(1);
         totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -88,5 +98,62 @@ void BM_LoadHugeCityDay100(benchmark::State& state) {
     report(state, totalMs, "load");
 }
 BENCHMARK(BM_LoadHugeCityDay100)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+namespace {
+
+// Resident memory of this process, in MB.
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// The recorded huge game played in steps of 20 days; at each checkpoint the
+// game is saved and its slot loaded 15 times. Goal: resident memory grows by
+// at most 5 MB after the first load. The game itself grows as it is played
+// (a later checkpoint is a larger game), which the growth within one
+// checkpoint leaves out.
+void BM_LoadLoopMemoryGrowth(benchmark::State& state) {
+    for (auto _ : state) {
+        testkit::Harness harness;
+        testkit::Driver driver(harness);
+        double afterFirst = 0, peak = 0, within = 0;
+        bool first = true;
+        for (int days = 20; days <= 100; days += 20) {
+            auto run = testkit::playReplay(driver, kGame, days);
+            if (!run.ok || !haldrune::Context::fort) break;
+            if (!haldrune::SaveManager::saveFort(1)) {
+                state.SkipWithError("the game was not saved");
+                return;
+            }
+            double checkpointFirst = 0;
+            for (int i = 0; i < 15; ++i) {
+                if (!haldrune::SaveManager::loadFort(1)) {
+                    state.SkipWithError("the game was not loaded");
+                    return;
+                }
+                harness.step(2);
+                double now = residentMb();
+                if (first) afterFirst = now, first = false;
+                if (i == 0) checkpointFirst = now;
+                peak = std::max(peak, now);
+                within = std::max(within, now - checkpointFirst);
+            }
+        }
+        state.counters["rss_after_first_load_mb"] = afterFirst;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["growth_mb"] = peak - afterFirst;
+        state.counters["growth_within_checkpoint_mb"] = within;
+        char label[120];
+        std::snprintf(label, sizeof label,
+                      "RSS %.0f -> %.0f MB, %.1f MB within a checkpoint (goal: growth <= 5 MB)", afterFirst,
+                      peak, within);
+        state.SetLabel(label);
+    }
+}
+BENCHMARK(BM_LoadLoopMemoryGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

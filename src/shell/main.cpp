@@ -1,5 +1,7 @@
 // haldrune: the desktop program.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "platform/services/device.h"
 #include "platform/services/http_client.h"
 #include "platform/services/lifecycle.h"
+#include "platform/services/local_store.h"
 #include "platform/services/runtime.h"
 #include "platform/services/sound.h"
 #include "shell/data_dir.h"
@@ -95,6 +98,9 @@ void showSample(platform::Runtime& rt, const std::filesystem::path& artDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Large buffers (frames, pictures, the music being made) go back to the
+    // system when freed, instead of raising the threshold and staying put.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     bool sample = false, trace = false;
     shell::WindowShell::Options options;
     options.title = "Haldrune 2";
@@ -183,6 +189,8 @@ int main(int argc, char** argv) {
                     std::fflush(stdout);
                 });
         }
+        // Saves are compressed and written off the frame loop.
+        platform::LocalStore::setWritesInBackground(true);
         if (sample)
             showSample(runtime, artDir);
         else
@@ -206,6 +214,8 @@ int main(int argc, char** argv) {
     // A report already on its way gets a moment to arrive; the quit does not wait longer.
     platform::HttpClient::waitForIdle(std::chrono::milliseconds(250));
     platform::HttpClient::shutdown();
+    // The saves under way are finished before the process ends.
+    platform::LocalStore::finishWrites();
     platform::Sound::reset();
     if (trace || sample) {
         // How long the way out took once the quit was asked for.

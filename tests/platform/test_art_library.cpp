@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include <cairo.h>
 
@@ -499,6 +500,44 @@ TEST_F(ArtLibraryApi, LoadDirectoryReadsEverySvgInOrder) {
         EXPECT_EQ(e.file().filename(), "bad_number.svg");
     }
     EXPECT_THROW(ArtLibrary::instance().loadDirectory(kData + "nowhere"), ArtError);
+}
+
+TEST_F(ArtLibraryApi, IndexedDirectoryReadsAFileAtTheFirstUseOfItsClasses) {
+    auto dir = std::filesystem::path(HALDRUNE_ASSET_DIR) / "art";
+    auto& lib = ArtLibrary::instance();
+    lib.loadDirectory(dir);
+    auto names = lib.classNames();
+    std::map<std::string, std::filesystem::path> files;
+    for (auto& n : names)
+        files[n] = lib.fileOf(n);
+    ArtLibrary::reset();
+    lib.indexDirectory(dir);
+    // Every class of every file is known before any is read.
+    EXPECT_EQ(lib.classNames(), names);
+    for (auto& n : names)
+        EXPECT_EQ(lib.fileOf(n), files[n]) << n;
+    for (auto& n : names)
+        EXPECT_TRUE(lib.create(n)) << n;
+    EXPECT_EQ(lib.classNames(), names);
+    // A file read whole after it was indexed is the same file, not a second definition.
+    ArtLibrary::reset();
+    lib.indexDirectory(dir);
+    EXPECT_NO_THROW(lib.loadFile(kSample));
+    EXPECT_TRUE(lib.create("GfxSample"));
+
+    // A fault that only reading whole finds surfaces at the first use, and
+    // nothing of that file is kept; a class of another file is refused when
+    // it is indexed.
+    ArtLibrary::reset();
+    lib.indexFile(kData + "bad_number.svg");
+    EXPECT_TRUE(lib.has("GfxNumber"));
+    EXPECT_THROW(lib.create("GfxNumber"), ArtError);
+    EXPECT_FALSE(lib.has("GfxNumber"));
+    lib.indexFile(kData + "dup_one.svg");
+    EXPECT_THROW(lib.indexFile(kData + "dup_two.svg"), ArtError);
+    EXPECT_FALSE(lib.has("GfxOnlyHere"));
+    // A malformed file is read at once, with the loader's message.
+    EXPECT_THROW(lib.indexFile(kData + "malformed.svg"), ArtError);
 }
 
 // ---- attribute values -------------------------------------------------------------------

@@ -175,6 +175,98 @@ TEST_F(LocalStoreTest, KilledWriterLeavesOldOrNewBytesWhole) {
     EXPECT_EQ(allFiles(), (std::vector<std::string>{"data", "data/Haldrune2_Fort_0"}));
 }
 
+// ---- writes in the background ---------------------------------------------------------
+
+std::string documentText(int n) {
+    pugi::xml_document doc;
+    auto root = doc.append_child("fort");
+    root.append_child("day").text().set(n);
+    for (int i = 0; i < 2000; ++i)
+        root.append_child("square").append_attribute("id").set_value(i * n);
+    return serializeXml(doc, "");
+}
+
+int dayOf(const StoreDocument& d) {
+    return d.doc.document_element().child("day").text().as_int();
+}
+
+TEST_F(LocalStoreTest, ABackgroundWriteIsWaitedForByEveryUseOfItsStore) {
+    std::vector<std::pair<bool, std::string>> outcomes;
+    auto note = [&](bool ok, const std::string& why) { outcomes.push_back({ok, why}); };
+    for (int day = 1; day <= 5; ++day)
+        LocalStore::writeCompressedInBackground("Haldrune2_Fort_0", documentText(day), note);
+    // A read of the store waits for the last write to it.
+    StoreDocument back = LocalStore::readCompressedXml("Haldrune2_Fort_0", 1 << 20);
+    ASSERT_EQ(back.status, StoreStatus::Ok);
+    EXPECT_EQ(dayOf(back), 5);
+    // The outcomes arrive on the thread that polls, in order.
+    EXPECT_TRUE(outcomes.empty());
+    LocalStore::pollWrites();
+    ASSERT_EQ(outcomes.size(), 5u);
+    for (auto& [ok, why] : outcomes)
+        EXPECT_TRUE(ok) << why;
+
+    // A write that fails leaves the old bytes and says why, later.
+    outcomes.clear();
+    LocalStore::setWriteStepHook([](StoreWriteStep s) { return s != StoreWriteStep::TempVerified; });
+    LocalStore::writeCompressedInBackground("Haldrune2_Fort_0", documentText(6), note);
+    LocalStore::setWriteStepHook(nullptr);
+    EXPECT_TRUE(LocalStore::exists("Haldrune2_Fort_0"));
+    EXPECT_EQ(dayOf(LocalStore::readCompressedXml("Haldrune2_Fort_0", 1 << 20)), 5);
+    LocalStore::pollWrites();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].first);
+    EXPECT_NE(outcomes[0].second.find("Haldrune2_Fort_0: interrupted after checking"), std::string::npos);
+
+    // The end of a run waits for every write and reports it.
+    outcomes.clear();
+    for (int slot = 1; slot <= 3; ++slot)
+        LocalStore::writeCompressedInBackground("Haldrune2_Fort_" + std::to_string(slot), documentText(slot),
+                                                note);
+    LocalStore::finishWrites();
+    EXPECT_EQ(outcomes.size(), 3u);
+    for (int slot = 1; slot <= 3; ++slot)
+        EXPECT_EQ(dayOf(LocalStore::readCompressedXml("Haldrune2_Fort_" + std::to_string(slot), 1 << 20)),
+                  slot);
+    // A store that may not be written is refused at once.
+    outcomes.clear();
+    LocalStore::writeCompressedInBackground("../outside", documentText(1), note);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].first);
+}
+
+// Kills a process that autosaves over and over, at 400 moments spread over
+// its writes: the slot always holds one whole game, the old or a new one.
+TEST_F(LocalStoreTest, KillsDuringBackgroundWritesLeaveTheSlotWhole) {
+    LocalStore::writeCompressedInBackground("Haldrune2_Fort_0", documentText(1), {});
+    LocalStore::finishWrites();
+    std::mt19937 random(400);
+    int killedWhileWriting = 0;
+    for (int kill = 0; kill < 400; ++kill) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int day = 2;; ++day) {
+                LocalStore::writeCompressedInBackground("Haldrune2_Fort_0", documentText(day), {});
+                LocalStore::waitForWrites();
+            }
+        }
+        ::usleep(std::uniform_int_distribution<int>(0, 6000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (fs::exists(dir_ / "Haldrune2_Fort_0.tmp")) ++killedWhileWriting;
+        StoreDocument d = LocalStore::readCompressedXml("Haldrune2_Fort_0", 1 << 20);
+        ASSERT_EQ(d.status, StoreStatus::Ok) << "after kill " << kill << ": " << d.error;
+        ASSERT_GE(dayOf(d), 1) << kill;
+        // The next run starts clean: its first use of the store removes the leftover.
+        LocalStore::reset();
+        LocalStore::setDataDirectory(dir_);
+    }
+    // Many kills fell in the middle of a write, not between two.
+    EXPECT_GT(killedWhileWriting, 40) << killedWhileWriting;
+}
+
 TEST_F(LocalStoreTest, FailedWriteKeepsTheOldBytesAndCleansUp) {
     for (StoreWriteStep step : kAllSteps) {
         SCOPED_TRACE(static_cast<int>(step));

@@ -8,6 +8,7 @@
 #include "platform/art/art_library.h"
 #include "platform/display/dispatch.h"
 #include "platform/services/device.h"
+#include "platform/services/local_store.h"
 #include "platform/services/runtime.h"
 #include "platform/services/sound.h"
 
@@ -19,10 +20,14 @@ std::shared_ptr<Main> Main::launch(Runtime& runtime, const std::string& artDir) 
     setErrorHook([](const std::string& context, const std::string& what) {
         Utils::logError("Failure in " + context + ": ", what);
     });
-    auto hook = runtime.addFrameHook([] { Sound::poll(); });
+    auto hook = runtime.addFrameHook([] {
+        Sound::poll();
+        LocalStore::pollWrites();
+    });
     try {
         // The library outlives one run of the game in tests; load it once.
-        if (ArtLibrary::instance().classNames().empty()) ArtLibrary::instance().loadDirectory(artDir);
+        // A file is read whole when one of its classes is first shown.
+        if (ArtLibrary::instance().classNames().empty()) ArtLibrary::instance().indexDirectory(artDir);
     } catch (const std::exception& e) {
         // Start-up goes on and shows what is missing.
         Utils::logError("Couldn't load the art: ", e);

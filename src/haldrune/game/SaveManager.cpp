@@ -15,6 +15,7 @@
 #include "haldrune/gui/Gui.h"
 #include "haldrune/gui/main/GuiMain.h"
 #include "haldrune/gui/main/NoticeMenu.h"
+#include "platform/services/local_store.h"
 #include "platform/services/reset_registry.h"
 
 namespace haldrune {
@@ -185,7 +186,9 @@ bool SaveManager::saveFort(int slot) {
             reason = "there is no game that can be saved";
         } else {
             keepRefusedSlot(slot);
-            if (SaveManagerCookies::saveFort(*doc, slot, &reason)) return true;
+            if (SaveManagerCookies::saveFort(
+                    *doc, slot, &reason, [slot](const std::string& why) { reportSaveFailure(slot, why); }))
+                return true;
         }
     } catch (const std::exception& e) {
         reason = e.what();
@@ -211,7 +214,12 @@ void SaveManager::reportSaveFailure(int slot, const std::string& reason) {
 void SaveManager::keepRefusedSlot(int slot) {
     if (slot < 0 || !saveState().checkedSlots.insert(slot).second) return;
     XmlDocPtr doc = SaveManagerCookies::loadFort(slot, false);
-    if (!doc) return;  // an unreadable slot is kept aside by the write itself
+    if (!doc) {
+        // Written in the background, a save does not read the old slot first.
+        if (platform::LocalStore::writesInBackground())
+            SaveManagerCookies::keepUnreadable(SaveManagerCookies::fortCookieName(slot));
+        return;  // otherwise an unreadable slot is kept aside by the write itself
+    }
     const std::string why = SavedGameCheck::refusal(doc->document_element());
     if (why.empty()) return;
     Utils::logError("Save slot " + std::to_string(slot) + " holds a game that cannot be loaded (" + why +

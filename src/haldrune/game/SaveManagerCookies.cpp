@@ -65,8 +65,8 @@ XmlDocPtr SaveManagerCookies::loadXml(const std::string& store) {
     return readDocument(store).doc;
 }
 
-bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_document& doc,
-                                 std::string* error) {
+bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_document& doc, std::string* error,
+                                 const std::function<void(const std::string&)>& failedLater) {
     auto failed = [&](const std::string& why) {
         cookieSaveError("Couldn't save cookie: " + why);
         if (error) *error = why;
@@ -78,11 +78,22 @@ bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_docum
         return false;
     }
     try {
-        const std::string text = platform::serializeXml(doc, "");
+        std::string text = platform::serializeXml(doc, "");
         // A document too large to be read back must not replace a good one.
         if (text.size() > maxInflated(store))
             return failed(store + ": the document is " + std::to_string(text.size()) +
                           " bytes, above the limit");
+        if (LocalStore::writesInBackground()) {
+            // The document is done with here; the bytes are compressed and
+            // written on the store's thread, and a failure reported later.
+            LocalStore::writeCompressedInBackground(store, std::move(text),
+                                                    [failedLater](bool ok, const std::string& why) {
+                                                        if (ok) return;
+                                                        cookieSaveError("Couldn't save cookie: " + why);
+                                                        if (failedLater) failedLater(why);
+                                                    });
+            return true;
+        }
         const auto packed =
             platform::zlibCompress({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
         std::string why;
@@ -148,12 +159,17 @@ XmlDocPtr SaveManagerCookies::loadFort(int slot, bool showError) {
     return doc;
 }
 
-bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot, std::string* error) {
+bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot, std::string* error,
+                                  const std::function<void(const std::string&)>& failedLater) {
     if (!validSlot(slot)) {
         if (error) *error = "no save slot " + std::to_string(slot);
         return false;
     }
     const std::string store = fortCookieName(slot);
+    // In the background the store's own check (the bytes read back the same
+    // before they replace the old ones) is the check: the old game is not
+    // read to be written over.
+    if (LocalStore::writesInBackground()) return saveXml(store, doc, error, failedLater);
     // The old game's bytes, kept until the new one has read back.
     Read old = readDocument(store);
     platform::StoreRead oldBytes;

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +50,11 @@ public:
     // Writes the game and reads it back; when that fails the slot's previous
     // game is put back. True when the new game is in the slot; otherwise the
     // reason is put in `error` when given.
-    static bool saveFort(const pugi::xml_document& doc, int slot, std::string* error = nullptr);
+    // With the stores writing in the background, true means the write is
+    // under way: a failure is counted and reported later, on the main
+    // thread, and then given to `failedLater`.
+    static bool saveFort(const pugi::xml_document& doc, int slot, std::string* error = nullptr,
+                         const std::function<void(const std::string&)>& failedLater = {});
     static bool hasFort(int slot);
     // The first `synopsis` element of each readable game, slots 0 to 3 in
     // order, each as the root of a document of its own.
@@ -61,8 +66,8 @@ public:
     static XmlDocPtr loadXml(const std::string& store);
     // False after a failure, which is counted and reported (and put in
     // `error` when given).
-    static bool saveXml(const std::string& store, const pugi::xml_document& doc,
-                        std::string* error = nullptr);
+    static bool saveXml(const std::string& store, const pugi::xml_document& doc, std::string* error = nullptr,
+                        const std::function<void(const std::string&)>& failedLater = {});
     static std::string fortCookieName(int slot);
     // Moves an unreadable store aside, so that writing a fresh document
     // over it never loses what might still be recovered. A store that could

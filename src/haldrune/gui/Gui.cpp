@@ -141,10 +141,10 @@ void Gui::removeMenu(const std::shared_ptr<Menu>& menu) {
 }
 
 void Gui::setMap(const std::shared_ptr<platform::DisplayObject>& map) {
-    if (Config::HIDE_MAP)
-        mapContainer->removeChildren();
-    else if (map)
-        mapContainer->addChild(map);
+    // The map shown replaces the one before: a game loaded over another
+    // would otherwise keep every earlier city alive under it.
+    if (Config::HIDE_MAP || map) mapContainer->removeChildren();
+    if (!Config::HIDE_MAP && map) mapContainer->addChild(map);
     if (topControls->gfx()) topControlsContainer->addChild(topControls->gfx());
     topControls->update();
 }

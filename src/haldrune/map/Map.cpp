@@ -62,8 +62,10 @@ Map::Map()
     fogOfWarContainer_->setName("fogOfWar");
     fogOfWarContainer_->setMouseEnabled(false);
     fogOfWarContainer_->setMouseChildren(false);
-    // Both layers stay still most frames: each is drawn from one picture
-    // until something in it changes.
+    // The map stays still most frames and is drawn from one picture of it
+    // all, which a drag only moves; while something on it changes, each
+    // layer is drawn from a picture of its own until that layer changes.
+    setCacheAsPicture(true);
     squaresLayer_->setCacheAsPicture(true);
     fogOfWarContainer_->setCacheAsPicture(true);
     // Never drawn: it lets a touch anywhere over the city start a drag, deep

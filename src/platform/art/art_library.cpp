@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include <pugixml.hpp>
+#include <set>
+
+#include "platform/art/art_document.h"
 #include "platform/art/art_loader.h"
 #include "platform/art/art_template.h"
 #include "platform/display/shape.h"
@@ -152,20 +156,26 @@ namespace {
 const ResetRegistrar registered("ArtLibrary", &ArtLibrary::reset, ResetOrder::Services, ResetScope::Test);
 }  // namespace
 
-void ArtLibrary::loadFile(const fs::path& file) {
-    auto classes = ArtLoader::loadFile(file);
-    for (auto& c : classes) {
-        auto it = classes_.find(c->name);
-        if (it == classes_.end()) continue;
-        std::string where = it->second.art ? "in " + it->second.art->file.string() : "by code";
-        throw ArtError(file, c->line, "<symbol id=\"" + c->name + "\">",
-                       "the class " + c->name + " is already defined " + where);
-    }
-    for (auto& c : classes)
-        classes_[c->name] = Entry{c, nullptr};
+void ArtLibrary::checkNew(const fs::path& file, const std::string& cls, int line) const {
+    auto it = classes_.find(cls);
+    if (it == classes_.end() || it->second.pending == file) return;
+    const Entry& e = it->second;
+    std::string where = e.art                ? "in " + e.art->file.string()
+                        : !e.pending.empty() ? "in " + e.pending.string()
+                                             : "by code";
+    throw ArtError(file, line, "<symbol id=\"" + cls + "\">",
+                   "the class " + cls + " is already defined " + where);
 }
 
-void ArtLibrary::loadDirectory(const fs::path& dir) {
+void ArtLibrary::loadFile(const fs::path& file) {
+    auto classes = ArtLoader::loadFile(file);
+    for (auto& c : classes)
+        checkNew(file, c->name, c->line);
+    for (auto& c : classes)
+        classes_[c->name] = Entry{c, nullptr, {}};
+}
+
+std::vector<fs::path> ArtLibrary::svgFiles(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw ArtError(dir, 0, "", "not a directory of art files");
     std::vector<fs::path> files;
@@ -176,17 +186,77 @@ void ArtLibrary::loadDirectory(const fs::path& dir) {
     }
     if (ec) throw ArtError(dir, 0, "", "cannot list the directory: " + ec.message());
     std::sort(files.begin(), files.end());
-    for (auto& f : files)
+    return files;
+}
+
+void ArtLibrary::loadDirectory(const fs::path& dir) {
+    for (auto& f : svgFiles(dir))
         loadFile(f);
+}
+
+void ArtLibrary::indexDirectory(const fs::path& dir) {
+    for (auto& f : svgFiles(dir))
+        indexFile(f);
+}
+
+void ArtLibrary::indexFile(const fs::path& file) {
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    pugi::xml_document doc;
+    // Only the element structure: the classes' names.
+    bool readable = !ec && size <= ArtLoader::MAX_FILE_BYTES &&
+                    doc.load_file(file.c_str(), pugi::parse_minimal, pugi::encoding_utf8);
+    std::vector<std::string> names;
+    std::set<std::string, std::less<>> seen;
+    bool plain = readable;
+    std::vector<pugi::xml_node> stack{doc.document_element()};
+    while (plain && !stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        for (auto c = n.last_child(); c; c = c.previous_sibling())
+            if (c.type() == pugi::node_element) stack.push_back(c);
+        if (!art::ArtDocument::isSymbol(n)) continue;
+        std::string id = n.attribute("id").value();
+        // What only reading whole reports properly is read whole now.
+        if (id.empty() || !seen.insert(id).second) plain = false;
+        names.push_back(std::move(id));
+    }
+    if (!plain) return loadFile(file);
+    for (auto& name : names)
+        checkNew(file, name, 0);
+    for (auto& name : names)
+        classes_[name] = Entry{nullptr, nullptr, file};
+}
+
+void ArtLibrary::readPending(const fs::path& file) {
+    std::vector<std::shared_ptr<art::ArtClass>> classes;
+    try {
+        classes = ArtLoader::loadFile(file);
+    } catch (...) {
+        // As a file that fails to load: nothing of it is kept.
+        std::erase_if(classes_, [&](const auto& kv) { return kv.second.pending == file; });
+        throw;
+    }
+    std::erase_if(classes_, [&](const auto& kv) { return kv.second.pending == file; });
+    for (auto& c : classes) {
+        auto it = classes_.find(c->name);
+        if (it != classes_.end()) continue;  // defined by code since it was indexed
+        classes_[c->name] = Entry{c, nullptr, {}};
+    }
 }
 
 bool ArtLibrary::has(std::string_view cls) const {
     return classes_.find(cls) != classes_.end();
 }
 
-DisplayObjectPtr ArtLibrary::create(std::string_view cls) const {
+DisplayObjectPtr ArtLibrary::create(std::string_view cls) {
     auto it = classes_.find(cls);
     if (it == classes_.end()) return nullptr;
+    if (!it->second.pending.empty()) {
+        readPending(fs::path(it->second.pending));
+        it = classes_.find(cls);
+        if (it == classes_.end()) return nullptr;
+    }
     const Entry& e = it->second;
     DisplayObjectPtr o = e.factory ? e.factory() : build(*e.art->root);
     if (o && o->artClass().empty()) o->setArtClass(it->first);
@@ -194,7 +264,7 @@ DisplayObjectPtr ArtLibrary::create(std::string_view cls) const {
 }
 
 void ArtLibrary::define(std::string cls, std::function<DisplayObjectPtr()> factory) {
-    classes_[std::move(cls)] = Entry{nullptr, std::move(factory)};
+    classes_[std::move(cls)] = Entry{nullptr, std::move(factory), {}};
 }
 
 std::vector<std::string> ArtLibrary::classNames() const {
@@ -206,7 +276,9 @@ std::vector<std::string> ArtLibrary::classNames() const {
 
 fs::path ArtLibrary::fileOf(std::string_view cls) const {
     auto it = classes_.find(cls);
-    if (it == classes_.end() || !it->second.art) return {};
+    if (it == classes_.end()) return {};
+    if (!it->second.pending.empty()) return it->second.pending;
+    if (!it->second.art) return {};
     return it->second.art->file;
 }
 

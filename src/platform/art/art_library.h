@@ -54,11 +54,17 @@ public:
     // Every *.svg of a directory, in sorted order. Stops at the first bad file
     // (the files before it stay loaded).
     void loadDirectory(const std::filesystem::path& dir);
+    // Like loadDirectory, but a file is only indexed now (the names of its
+    // classes) and read whole when one of its classes is first made. A file
+    // that cannot be indexed is read at once. The faults that only reading
+    // whole finds surface at that first use, as an ArtError from create().
+    void indexDirectory(const std::filesystem::path& dir);
+    void indexFile(const std::filesystem::path& file);
 
     bool has(std::string_view cls) const;
     // A fresh instance every call, with its class in artClass(); nullptr for
     // an unknown class.
-    DisplayObjectPtr create(std::string_view cls) const;
+    DisplayObjectPtr create(std::string_view cls);
     // A class made by code (test fixtures). Replaces a class of that name.
     void define(std::string cls, std::function<DisplayObjectPtr()> factory);
     // Every class, sorted.
@@ -71,7 +77,14 @@ private:
     struct Entry {
         std::shared_ptr<const art::ArtClass> art;
         std::function<DisplayObjectPtr()> factory;
+        // An indexed class not read yet: the file to read.
+        std::filesystem::path pending;
     };
+    static std::vector<std::filesystem::path> svgFiles(const std::filesystem::path& dir);
+    // Reads the file of a pending class; its classes replace the pending ones.
+    void readPending(const std::filesystem::path& file);
+    // Throws when a class of `file` is already known from elsewhere.
+    void checkNew(const std::filesystem::path& file, const std::string& cls, int line) const;
     std::map<std::string, Entry, std::less<>> classes_;
 };
 

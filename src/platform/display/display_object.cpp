@@ -52,10 +52,25 @@ void markDisplayChanged() {
     ++g_revision;
 }
 
-DisplayObject::~DisplayObject() = default;
+namespace {
+size_t g_objectsWithMasks = 0;
+}  // namespace
+
+DisplayObject::~DisplayObject() {
+    if (mask_) --g_objectsWithMasks;
+}
 
 void DisplayObject::invalidate() {
     markDisplayChanged();
+    invalidateSubtree();
+}
+
+void DisplayObject::invalidatePlacement() {
+    markDisplayChanged();
+    if (auto p = parent_.lock()) p->invalidateSubtree();
+}
+
+void DisplayObject::invalidateSubtree() {
     for (DisplayObject* o = this; o;) {
         o->subtreeRevision_ = g_revision;
         auto p = o->parent_.lock();
@@ -64,20 +79,20 @@ void DisplayObject::invalidate() {
 }
 
 void DisplayObject::setX(double v) {
-    if (v != x_) x_ = v, invalidate();
+    if (v != x_) x_ = v, invalidatePlacement();
 }
 void DisplayObject::setY(double v) {
-    if (v != y_) y_ = v, invalidate();
+    if (v != y_) y_ = v, invalidatePlacement();
 }
 void DisplayObject::setPosition(double x, double y) {
     setX(x);
     setY(y);
 }
 void DisplayObject::setScaleX(double v) {
-    if (v != scaleX_) scaleX_ = v, invalidate();
+    if (v != scaleX_) scaleX_ = v, invalidatePlacement();
 }
 void DisplayObject::setScaleY(double v) {
-    if (v != scaleY_) scaleY_ = v, invalidate();
+    if (v != scaleY_) scaleY_ = v, invalidatePlacement();
 }
 void DisplayObject::setScale(double v) {
     setScaleX(v);
@@ -88,7 +103,7 @@ void DisplayObject::setRotation(double d) {
     d = std::fmod(d, 360.0);
     if (d > 180) d -= 360;
     if (d <= -180) d += 360;
-    if (d != rotation_) rotation_ = d, invalidate();
+    if (d != rotation_) rotation_ = d, invalidatePlacement();
 }
 void DisplayObject::setAlpha(double v) {
     if (v != alpha_) alpha_ = v, invalidate();
@@ -119,7 +134,7 @@ void DisplayObject::setMatrix(const Matrix& m) {
     rotation_ = r * 180.0 / kPi;
     skew_ = (k - r) * 180.0 / kPi;
     if (std::abs(skew_) < 1e-9) skew_ = 0;
-    invalidate();
+    invalidatePlacement();
 }
 
 void DisplayObject::copyTransformFrom(const DisplayObject& o) {
@@ -147,7 +162,13 @@ void DisplayObject::setScrollRect(std::optional<Rect> r) {
     scrollRect_ = r;
     invalidate();
 }
+size_t DisplayObject::objectsWithMasks() {
+    return g_objectsWithMasks;
+}
+
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+    if (!mask_ && m) ++g_objectsWithMasks;
+    if (mask_ && !m) --g_objectsWithMasks;
     mask_ = std::move(m);
     invalidate();
 }

@@ -144,7 +144,12 @@ public:
     // Optional render cache slot that the renderer owns.
     // The display revision of the last change of this object or of anything
     // below it (children added, removed or changed).
+    // Changes when anything drawn inside the object changes, but not with
+    // the object's own placement (position, scale, rotation): a picture of
+    // its content stays good when it is only moved.
     uint64_t subtreeRevision() const { return subtreeRevision_; }
+    // How many objects have a mask set, in the whole process.
+    static size_t objectsWithMasks();
 
     struct RenderCache {
         virtual ~RenderCache() = default;
@@ -161,10 +166,14 @@ protected:
     };
     // Marks the display changed, and this object and every parent above it.
     void invalidate();
+    // A change of the object's own placement only.
+    void invalidatePlacement();
     // Hook for subclasses that react to pointer events before listeners run.
     virtual void beforeListeners(Event&) {}
 
 private:
+    void invalidateSubtree();
+
     std::string name_;
     std::string artClass_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skew_ = 0;

@@ -141,48 +141,69 @@ void applyGlow(Layer& layer, const GlowFilter& f, double sx, double sy) {
     layer.pixelsChanged();
 }
 
-IntRect opaqueInterior(cairo_surface_t* surface) {
+PictureRegions pictureRegions(cairo_surface_t* surface, int tile) {
+    PictureRegions out;
     cairo_surface_flush(surface);
-    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return {};
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 || tile <= 0) return out;
     int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
-    if (!data || w < 3 || h < 3) return {};
-    auto opaque = [&](int x, int y) {
-        return (*reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride +
-                                                   static_cast<std::ptrdiff_t>(x) * 4) >>
-                24) == 255;
-    };
-    // The opaque run through the middle row, then the run down its middle column.
-    int ym = h / 2, x0 = 0, x1 = 0;
-    for (int x = 0; x < w;) {
-        if (!opaque(x, ym)) {
-            ++x;
-            continue;
+    if (!data || w <= 0 || h <= 0) return out;
+    enum Cover { Clear, Solid, Mixed };
+    // Rectangles of the row of tiles above, which a span of the same kind and
+    // columns in this row extends downwards.
+    std::vector<std::pair<Cover, size_t>> above, here;
+    for (int ty = 0; ty < h; ty += tile) {
+        int th = std::min(tile, h - ty);
+        here.clear();
+        int spanStart = 0;
+        Cover spanCover = Clear;
+        auto close = [&](int end) {
+            if (spanCover == Clear || end <= spanStart) return;
+            auto& list = spanCover == Solid ? out.opaque : out.blended;
+            IntRect r{spanStart, ty, end - spanStart, th};
+            for (auto [cover, index] : above) {
+                IntRect& prev = list[index];
+                if (cover == spanCover && prev.x == r.x && prev.w == r.w && prev.y + prev.h == ty) {
+                    prev.h += th;
+                    here.push_back({cover, index});
+                    return;
+                }
+            }
+            list.push_back(r);
+            here.push_back({spanCover, list.size() - 1});
+        };
+        for (int tx = 0; tx < w; tx += tile) {
+            int tw = std::min(tile, w - tx);
+            bool anyClear = false, anySolid = false, mixed = false;
+            for (int y = ty; y < ty + th && !mixed; ++y) {
+                auto* row =
+                    reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + tx;
+                for (int x = 0; x < tw; ++x) {
+                    uint32_t alpha = row[x] >> 24;
+                    if (alpha == 0 && row[x] == 0)
+                        anyClear = true;
+                    else if (alpha == 255)
+                        anySolid = true;
+                    else
+                        mixed = true;
+                    if (mixed || (anyClear && anySolid)) {
+                        mixed = true;
+                        break;
+                    }
+                }
+            }
+            Cover cover = mixed ? Mixed : anySolid ? Solid : Clear;
+            if (cover != spanCover) {
+                close(tx);
+                spanStart = tx;
+                spanCover = cover;
+            }
         }
-        int start = x;
-        while (x < w && opaque(x, ym))
-            ++x;
-        if (x - start > x1 - x0) x0 = start, x1 = x;
+        close(w);
+        above.swap(here);
     }
-    if (x1 <= x0) return {};
-    int xm = (x0 + x1) / 2, y0 = ym, y1 = ym + 1;
-    while (y0 > 0 && opaque(xm, y0 - 1))
-        --y0;
-    while (y1 < h && opaque(xm, y1))
-        ++y1;
-    // Narrow the columns to what every row holds.
-    for (int y = y0; y < y1 && x1 > x0; ++y) {
-        int l = xm, r = xm + 1;
-        while (l > x0 && opaque(l - 1, y))
-            --l;
-        while (r < x1 && opaque(r, y))
-            ++r;
-        x0 = std::max(x0, l);
-        x1 = std::min(x1, r);
-    }
-    if (x1 <= x0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
+    return out;
 }
 
 void applyMask(Layer& layer, const Layer& mask) {

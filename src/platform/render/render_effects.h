@@ -2,6 +2,8 @@
 
 // Pixel work on layers: colour transforms, glow and masks.
 
+#include <vector>
+
 #include "platform/display/color.h"
 #include "platform/render/render_layer.h"
 
@@ -30,9 +32,12 @@ void applyGlow(Layer& layer, const GlowFilter& f, double deviceScaleX, double de
 // Multiplies the layer by the mask layer's alpha (both cover the same area).
 void applyMask(Layer& layer, const Layer& mask);
 
-// A large rectangle of the picture whose pixels are all opaque, found from
-// the middle outwards (empty when there is none worth having). Such pixels can
-// be copied rather than blended.
-IntRect opaqueInterior(cairo_surface_t* surface);
+// The parts of a picture by how it covers what lies under it: rectangles of
+// whole tiles whose pixels are all opaque (copied rather than blended), and
+// of tiles that mix (blended); fully transparent tiles are left out.
+struct PictureRegions {
+    std::vector<IntRect> opaque, blended;
+};
+PictureRegions pictureRegions(cairo_surface_t* surface, int tile = 32);
 
 }  // namespace platform

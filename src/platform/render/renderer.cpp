@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/display/bitmap.h"
@@ -62,25 +63,39 @@ long thousandths(double v) {
     return std::lround(v * 1000);
 }
 
-// Copying pays off only for large pictures.
-constexpr int kMinOpaqueArea = 128 * 128;
+// A cached picture of a container reaches this fraction of the visible area
+// beyond each of its edges.
+constexpr int kPictureMargin = 4;
 
-cairo_user_data_key_t g_opaqueKey;
+// Sorting a picture into regions pays off only for large pictures.
+constexpr int kMinRegionArea = 128 * 128;
 
-// The opaque middle of a picture that never changes once made (a raster of
-// a vector source), worked out once and kept with the surface.
-const IntRect& cachedOpaqueInterior(cairo_surface_t* s) {
-    static const IntRect none{};
-    if (auto* r = static_cast<const IntRect*>(cairo_surface_get_user_data(s, &g_opaqueKey))) return *r;
-    int area = cairo_image_surface_get_width(s) * cairo_image_surface_get_height(s);
-    IntRect found = area >= kMinOpaqueArea ? opaqueInterior(s) : IntRect{};
-    if (found.w * found.h < kMinOpaqueArea / 2) found = {};
-    auto kept = std::make_unique<IntRect>(found);
-    if (cairo_surface_set_user_data(s, &g_opaqueKey, kept.get(), [](void* p) {
-            std::unique_ptr<IntRect>(static_cast<IntRect*>(p));
+cairo_user_data_key_t g_regionsKey;
+
+// The opaque and the transparent parts of a picture that never changes once
+// made (a raster of a vector source, a container's picture), worked out once
+// and kept with the surface. Null for a picture drawn whole.
+const PictureRegions* keepRegions(cairo_surface_t* s, std::unique_ptr<PictureRegions> found) {
+    if (cairo_surface_set_user_data(s, &g_regionsKey, found.get(), [](void* p) {
+            std::unique_ptr<PictureRegions>(static_cast<PictureRegions*>(p));
         }) != CAIRO_STATUS_SUCCESS)
-        return none;
-    return *kept.release();
+        return nullptr;
+    return found.release();
+}
+
+const PictureRegions* cachedRegions(cairo_surface_t* s) {
+    if (auto* r = static_cast<const PictureRegions*>(cairo_surface_get_user_data(s, &g_regionsKey))) return r;
+    auto found = std::make_unique<PictureRegions>();
+    int area = cairo_image_surface_get_width(s) * cairo_image_surface_get_height(s);
+    if (area >= kMinRegionArea) *found = pictureRegions(s);
+    return keepRegions(s, std::move(found));
+}
+
+// A picture known to be opaque all over, without looking at its pixels.
+void markOpaque(cairo_surface_t* s) {
+    auto whole = std::make_unique<PictureRegions>();
+    whole->opaque.push_back({0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)});
+    keepRegions(s, std::move(whole));
 }
 
 IntRect clipExtents(cairo_t* cr) {
@@ -89,15 +104,23 @@ IntRect clipExtents(cairo_t* cr) {
     return IntRect::around({x1, y1, x2 - x1, y2 - y1});
 }
 
+void collectMasksBelow(const DisplayObject& o, std::vector<const DisplayObject*>& out);
+
 // Every object in the subtree that serves as some object's mask; masks are
 // drawn only as masks.
 void collectMasks(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
+    // Most frames have no mask anywhere: no walk through every object then.
+    if (DisplayObject::objectsWithMasks() == 0) return;
+    collectMasksBelow(o, out);
+}
+
+void collectMasksBelow(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
     if (o.mask()) out.push_back(o.mask().get());
     if (auto* c = dynamic_cast<const Container*>(&o)) {
         for (auto& k : c->children())
-            collectMasks(*k, out);
+            collectMasksBelow(*k, out);
     } else if (auto* b = dynamic_cast<const SimpleButton*>(&o)) {
-        if (b->shownLook()) collectMasks(*b->shownLook(), out);
+        if (b->shownLook()) collectMasksBelow(*b->shownLook(), out);
     }
 }
 
@@ -140,8 +163,9 @@ cairo_surface_t* textPicture(const TextField& t, double sx, double sy, bool& too
 struct ContainerPicture : DisplayObject::RenderCache {
     struct Key {
         uint64_t subtree = 0, bitmaps = 0, text = 0;
+        // Not where it lies nor what part of it shows: a picture that is
+        // moved is drawn at its new place while it covers what shows.
         long scaleX = 0, scaleY = 0, fracX = 0, fracY = 0;
-        IntRect clip;
         // The colour the picture was laid on, when it is drawn first on a
         // plain background (-1 otherwise).
         int64_t background = -1;
@@ -151,7 +175,16 @@ struct ContainerPicture : DisplayObject::RenderCache {
     Key lastSeen;  // what the last frame drew, pictured or not
     SurfacePtr picture;
     IntRect area;  // where the picture lies, from the snapped origin
+    // The container's content bounds at a subtree revision.
+    Rect bounds;
+    uint64_t boundsRevision = 0;
+    bool boundsValid = false;
 };
+
+bool contains(const IntRect& outer, const IntRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
 
 // Walks a display tree in drawing order onto one cairo context whose matrix
 // is kept at identity: every matrix here maps to that context's device pixels.
@@ -166,6 +199,33 @@ public:
     void startsOnBackground(uint32_t rgb) {
         background_ = rgb;
         onBackground_ = true;
+    }
+    // Like startsOnBackground, with the target not yet filled: it is filled
+    // before the first drawing, unless an opaque picture covers it all.
+    void clearsToBackground(uint32_t rgb) {
+        startsOnBackground(rgb);
+        clearPending_ = true;
+    }
+    // Lets opaque pictures be copied straight into the target's pixels, for
+    // an ARGB32 image surface that the context draws to unshifted.
+    void drawsStraightInto(cairo_surface_t* target) {
+        double dx = 0, dy = 0;
+        cairo_surface_get_device_offset(target, &dx, &dy);
+        if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+            cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && dx == 0 && dy == 0)
+            straight_ = target;
+    }
+    // Fills the target with the background if that is still to do.
+    void settle() {
+        if (!clearPending_) return;
+        clearPending_ = false;
+        cairo_save(cr_);
+        cairo_reset_clip(cr_);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr_, ((background_ >> 16) & 0xFF) / 255.0, ((background_ >> 8) & 0xFF) / 255.0,
+                             (background_ & 0xFF) / 255.0);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
     }
 
     // An object with its own visibility, alpha, colour transform, filters
@@ -239,6 +299,7 @@ public:
     void content(const DisplayObject& o, const Matrix& m0, double a) {
         Matrix m = m0;
         IntRect savedClip = clip_;
+        bool savedExact = clipExact_;
         bool scrolled = false;
         if (auto& sr = o.scrollRect()) {
             if (sr->empty()) return;
@@ -273,6 +334,7 @@ public:
         if (scrolled) {
             cairo_restore(cr_);
             clip_ = savedClip;
+            clipExact_ = savedExact;
         }
     }
 
@@ -289,22 +351,29 @@ public:
             cache = static_cast<ContainerPicture*>(slot.get());
         }
         int ox = snap(m.tx), oy = snap(m.ty);
-        ContainerPicture::Key key{c.subtreeRevision(),
-                                  bitmapDataRevision(),
-                                  textLayoutGeneration(),
-                                  thousandths(m.a),
-                                  thousandths(m.d),
-                                  thousandths(m.tx - ox),
-                                  thousandths(m.ty - oy),
-                                  {clip_.x - ox, clip_.y - oy, clip_.w, clip_.h},
-                                  onBackground_ ? int64_t(background_) : -1};
-        if (!(cache->picture && cache->key == key)) {
+        ContainerPicture::Key key{c.subtreeRevision(),    bitmapDataRevision(),
+                                  textLayoutGeneration(), thousandths(m.a),
+                                  thousandths(m.d),       thousandths(m.tx - ox),
+                                  thousandths(m.ty - oy), onBackground_ ? int64_t(background_) : -1};
+        // The bounds walk the whole subtree: worked out again only when it changed.
+        if (!cache->boundsValid || cache->boundsRevision != key.subtree) {
+            cache->bounds = c.contentBounds();
+            cache->boundsRevision = key.subtree;
+            cache->boundsValid = true;
+        }
+        IntRect content = IntRect::around(m.mapRect(cache->bounds)).grown(1, 1);
+        IntRect shown = content.intersected(clip_);
+        if (shown.empty()) return true;
+        IntRect shownHere{shown.x - ox, shown.y - oy, shown.w, shown.h};
+        if (!(cache->picture && cache->key == key && contains(cache->area, shownHere))) {
             bool steady = cache->lastSeen == key;
             cache->lastSeen = key;
             cache->picture.reset();
             if (!steady) return false;
-            IntRect area = IntRect::around(m.mapRect(c.contentBounds())).grown(1, 1).intersected(clip_);
-            if (area.empty()) return true;
+            // A margin around what shows, so that a layer that is dragged
+            // is blitted at an offset for a while before it is drawn again.
+            IntRect area =
+                content.intersected(clip_.grown(clip_.w / kPictureMargin, clip_.h / kPictureMargin));
             SurfacePtr pic(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h));
             if (cairo_surface_status(pic.get()) != CAIRO_STATUS_SUCCESS) return false;
             {
@@ -317,14 +386,20 @@ public:
                 }
                 cairo_set_antialias(pcr.get(), cairo_get_antialias(cr_));
                 Matrix shift = Matrix::translation(-area.x, -area.y);
-                Painter(pcr.get(), {0, 0, area.w, area.h}, masks_, shift * globalToDevice_)
-                    .children(c, shift * m, 1.0);
+                Painter inner(pcr.get(), {0, 0, area.w, area.h}, masks_, shift * globalToDevice_);
+                inner.drawsStraightInto(pic.get());
+                inner.children(c, shift * m, 1.0);
             }
             cairo_surface_flush(pic.get());
+            if (key.background >= 0) markOpaque(pic.get());
             cache->picture = std::move(pic);
             cache->key = key;
             cache->area = {area.x - ox, area.y - oy, area.w, area.h};
         }
+        // An opaque picture over the whole target needs nothing under it.
+        if (clearPending_ && cache->key.background >= 0 &&
+            contains({ox + cache->area.x, oy + cache->area.y, cache->area.w, cache->area.h}, clip_))
+            clearPending_ = false;
         blitPicture(cache->picture.get(), ox + cache->area.x, oy + cache->area.y, 1.0);
         onBackground_ = false;
         return true;
@@ -345,16 +420,19 @@ public:
             // The group covers the children and their snapped pictures.
             IntRect r = IntRect::around(m.mapRect(c.contentBounds())).grown(1, 1).intersected(clip_);
             if (r.empty()) return;
+            settle();
             cairo_save(cr_);
             cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
             cairo_clip(cr_);
             clip_ = r;
             cairo_push_group(cr_);
+            ++groups_;
         }
         double childOpacity = group ? 1.0 : a;
         for (auto& k : kids)
             node(*k, m * k->matrix(), childOpacity);
         if (group) {
+            --groups_;
             cairo_pop_group_to_source(cr_);
             paint(a);
             cairo_restore(cr_);
@@ -369,6 +447,7 @@ private:
     }
 
     void paint(double a) {
+        settle();
         if (a >= 1)
             cairo_paint(cr_);
         else
@@ -390,6 +469,7 @@ private:
             setMatrix(cr_, m);
             cairo_rectangle(cr_, local.x, local.y, local.width, local.height);
             cairo_identity_matrix(cr_);
+            clipExact_ = false;
         }
         cairo_clip(cr_);
         clip_ = r;
@@ -416,23 +496,52 @@ private:
         paint(a);
     }
 
-    // A cached picture that does not change: its opaque middle is copied,
-    // only its edges are blended.
+    // A cached picture that does not change: its opaque parts are copied,
+    // its transparent parts skipped, only the rest is blended.
     void blitPicture(cairo_surface_t* s, int x, int y, double a) {
-        const IntRect& solid = a >= 1 ? cachedOpaqueInterior(s) : IntRect{};
-        if (solid.empty()) return blit(s, x, y, a);
         int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
         if (IntRect{x, y, w, h}.intersected(clip_).empty()) return;
+        const PictureRegions* regions = a >= 1 ? cachedRegions(s) : nullptr;
+        if (!regions || (regions->opaque.empty() && regions->blended.empty())) {
+            if (!regions || w * h < kMinRegionArea) blit(s, x, y, a);
+            return;
+        }
+        settle();
         cairo_set_source_surface(cr_, s, x, y);
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_rectangle(cr_, x, y, w, h);
-        cairo_rectangle(cr_, x + solid.x, y + solid.y, solid.w, solid.h);
-        cairo_fill(cr_);
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        auto fill = [&](const std::vector<IntRect>& rects) {
+            bool any = false;
+            for (const IntRect& r : rects) {
+                IntRect d = IntRect{x + r.x, y + r.y, r.w, r.h}.intersected(clip_);
+                if (d.empty()) continue;
+                cairo_rectangle(cr_, d.x, d.y, d.w, d.h);
+                any = true;
+            }
+            if (any) cairo_fill(cr_);
+        };
+        fill(regions->blended);
+        if (straight_ && clipExact_ && groups_ == 0) {
+            cairo_surface_flush(straight_);
+            for (const IntRect& r : regions->opaque)
+                copyStraight(s, x, y, IntRect{x + r.x, y + r.y, r.w, r.h}.intersected(clip_));
+            return;
+        }
         cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-        cairo_rectangle(cr_, x + solid.x, y + solid.y, solid.w, solid.h);
-        cairo_fill(cr_);
+        fill(regions->opaque);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    }
+
+    // Copies the part `d` (target pixels) of a picture placed at x, y.
+    void copyStraight(cairo_surface_t* s, int x, int y, const IntRect& d) {
+        if (d.empty()) return;
+        unsigned char* to = cairo_image_surface_get_data(straight_);
+        const unsigned char* from = cairo_image_surface_get_data(s);
+        if (!to || !from) return;
+        auto toStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(straight_));
+        auto fromStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(s));
+        for (int row = 0; row < d.h; ++row)
+            std::memcpy(to + (d.y + row) * toStride + std::ptrdiff_t(d.x) * 4,
+                        from + (d.y - y + row) * fromStride + std::ptrdiff_t(d.x - x) * 4, size_t(d.w) * 4);
+        cairo_surface_mark_dirty_rectangle(straight_, d.x, d.y, d.w, d.h);
     }
 
     // Runs `draw` under `m`; with alpha, through a group limited to `local`.
@@ -440,6 +549,7 @@ private:
     void vector(const Matrix& m, const Rect& local, double a, F draw) {
         IntRect r = IntRect::around(m.mapRect(local)).grown(1, 1).intersected(clip_);
         if (r.empty()) return;
+        settle();
         cairo_save(cr_);
         if (a < 1) {
             cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
@@ -508,6 +618,12 @@ private:
     Matrix globalToDevice_;
     uint32_t background_ = 0;
     bool onBackground_ = false;
+    bool clearPending_ = false;
+    cairo_surface_t* straight_ = nullptr;
+    // Whether cairo's clip is exactly clip_, and no group is pushed: what a
+    // copy straight into the target needs.
+    bool clipExact_ = true;
+    int groups_ = 0;
 };
 
 }  // namespace
@@ -516,17 +632,14 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target) {
     if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
     CairoPtr cr(cairo_create(target));
     uint32_t bg = stage.backgroundColor();
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr.get(), ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0,
-                         (bg & 0xFF) / 255.0);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     std::vector<const DisplayObject*> masks;
     collectMasks(stage, masks);
     Matrix m = stage.matrix();
     Painter painter(cr.get(), clipExtents(cr.get()), masks, m * stage.concatenatedMatrix().inverted());
-    painter.startsOnBackground(bg & 0xFFFFFF);
+    painter.clearsToBackground(bg & 0xFFFFFF);
+    painter.drawsStraightInto(target);
     painter.children(stage, m, 1.0);
+    painter.settle();
     cr.reset();
     cairo_surface_flush(target);
 }

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
+#include <utility>
 
 #include "platform/services/reset_registry.h"
 #include "platform/services/xml_util.h"
@@ -167,6 +171,99 @@ void removeLeftover(const fs::path& store) {
     }
 }
 
+bool writeFileAt(std::string_view name, const fs::path& storeFile, std::span<const uint8_t> bytes,
+                 const LocalStore::WriteStepHook& hook, std::string* error);
+
+// Writes in the background: one thread takes the jobs in order. The main
+// thread waits for a store's writes before anything else touches that store,
+// and learns how each ended from pollWrites().
+class Writer {
+public:
+    struct Job {
+        std::string name;
+        fs::path path;
+        std::string text;  // to be compressed
+        LocalStore::WriteStepHook hook;
+        LocalStore::WriteDone done;
+    };
+
+    ~Writer() { finish(); }
+
+    void add(Job job) {
+        std::lock_guard<std::mutex> held(lock_);
+        inFlight_.insert(job.name);
+        queue_.push_back(std::move(job));
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
+    }
+
+    void waitFor(std::string_view name) {
+        std::unique_lock<std::mutex> held(lock_);
+        wake_.wait(held, [&] { return inFlight_.find(name) == inFlight_.end(); });
+    }
+
+    void waitForAll() {
+        std::unique_lock<std::mutex> held(lock_);
+        wake_.wait(held, [&] { return inFlight_.empty(); });
+    }
+
+    std::vector<std::pair<LocalStore::WriteDone, std::pair<bool, std::string>>> takeFinished() {
+        std::lock_guard<std::mutex> held(lock_);
+        return std::exchange(finished_, {});
+    }
+
+    // Every job written, the thread ended.
+    void finish() {
+        {
+            std::lock_guard<std::mutex> held(lock_);
+            stopping_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+        std::lock_guard<std::mutex> held(lock_);
+        stopping_ = false;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> held(lock_);
+        for (;;) {
+            wake_.wait(held, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            held.unlock();
+            std::string error;
+            bool ok = false;
+            try {
+                auto packed =
+                    zlibCompress({reinterpret_cast<const uint8_t*>(job.text.data()), job.text.size()});
+                job.text = {};
+                ok = writeFileAt(job.name, job.path, packed, job.hook, &error);
+            } catch (const std::exception& e) {
+                error = job.name + ": " + e.what();
+            }
+            held.lock();
+            inFlight_.erase(inFlight_.find(job.name));
+            finished_.emplace_back(std::move(job.done), std::make_pair(ok, std::move(error)));
+            wake_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    std::multiset<std::string, std::less<>> inFlight_;
+    std::vector<std::pair<LocalStore::WriteDone, std::pair<bool, std::string>>> finished_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+Writer& writer() {
+    static Writer w;
+    return w;
+}
+
 // The file of a valid name, or nullopt (with the reason) when there is none.
 std::optional<fs::path> storePath(std::string_view name, std::string& error) {
     if (!LocalStore::isValidName(name)) {
@@ -179,6 +276,8 @@ std::optional<fs::path> storePath(std::string_view name, std::string& error) {
         return std::nullopt;
     }
     fs::path path = dir / std::string(name);
+    // Nothing touches a store while a write to it is under way.
+    writer().waitFor(name);
     removeLeftover(path);
     return path;
 }
@@ -190,7 +289,22 @@ void setError(std::string* out, std::string text) {
 }  // namespace
 
 void LocalStore::reset() {
+    // What was under way ends first, and is reported.
+    finishWrites();
     state() = State{};
+}
+
+namespace {
+// Outside State: the shell sets it once for the whole run.
+bool g_background = false;
+}  // namespace
+
+void LocalStore::setWritesInBackground(bool on) {
+    g_background = on;
+}
+
+bool LocalStore::writesInBackground() {
+    return g_background;
 }
 
 namespace {
@@ -301,14 +415,20 @@ bool LocalStore::exists(std::string_view name) {
 bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, std::string* error) {
     auto path = changeablePath(name, error);
     if (!path) return false;
-    if (bytes.size() > kMaxStoreBytes) {
+    return writeFileAt(name, *path, bytes, state().hook, error);
+}
+
+namespace {
+bool writeFileAt(std::string_view name, const fs::path& storeFile, std::span<const uint8_t> bytes,
+                 const LocalStore::WriteStepHook& hook, std::string* error) {
+    const fs::path* path = &storeFile;
+    if (bytes.size() > LocalStore::kMaxStoreBytes) {
         setError(error, std::string(name) + ": " + std::to_string(bytes.size()) + " bytes, above the limit");
         return false;
     }
     const fs::path dir = path->parent_path();
     // Store names hold no '.', so the temporary name never clashes with a store.
     const fs::path temp = fs::path(*path) += ".tmp";
-    const auto hook = state().hook;  // a copy: the hook may replace itself
     auto fail = [&](const std::string& what, int fd) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
@@ -361,6 +481,31 @@ bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, st
     }
     return true;
 }
+}  // namespace
+
+void LocalStore::writeCompressedInBackground(std::string_view name, std::string text, WriteDone done) {
+    std::string error;
+    auto path = changeablePath(name, &error);
+    if (!path) {
+        if (done) done(false, error);
+        return;
+    }
+    writer().add({std::string(name), *path, std::move(text), state().hook, std::move(done)});
+}
+
+void LocalStore::waitForWrites() {
+    writer().waitForAll();
+}
+
+void LocalStore::pollWrites() {
+    for (auto& [done, outcome] : writer().takeFinished())
+        if (done) done(outcome.first, outcome.second);
+}
+
+void LocalStore::finishWrites() {
+    writer().finish();
+    pollWrites();
+}
 
 bool LocalStore::remove(std::string_view name, std::string* error) {
     auto path = changeablePath(name, error);
@@ -380,9 +525,15 @@ namespace {
 // Character references can bring in characters that XML cannot hold; they
 // would be written back as references five times their size, or not at all.
 void cleanTexts(pugi::xml_node root) {
+    // Nearly every text is clean already and is left as it is, uncopied.
     auto clean = [](const char* text, auto set) {
-        std::string s = xmlSafeText(text);
-        if (s != text) set(s.c_str());
+        for (const char* p = text; *p; ++p) {
+            auto u = static_cast<unsigned char>(*p);
+            if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') {
+                set(xmlSafeText(text).c_str());
+                return;
+            }
+        }
     };
     std::vector<pugi::xml_node> todo{root};
     while (!todo.empty()) {

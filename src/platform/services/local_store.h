@@ -4,7 +4,9 @@
 // byte array. Writes are atomic: a crash at any moment leaves the old bytes
 // or the new bytes, whole, never a mix.
 //
-// Main thread only. One process owns the data folder at a time.
+// Main thread only (a background write runs on a thread of its own, and
+// every other use of its store waits for it). One process owns the data
+// folder at a time.
 
 #include <pugixml.hpp>
 
@@ -101,6 +103,24 @@ public:
                                            size_t maxElements = SIZE_MAX);
     static bool writeCompressedXml(std::string_view name, const pugi::xml_document& doc,
                                    std::string* error = nullptr);
+
+    // The same as writeCompressedXml for a document already serialised, with
+    // the compression and the write on a background thread; `done` runs on
+    // the main thread, from pollWrites(), with whether it worked and why not.
+    // Until then every other use of the store (a read, a write, even exists)
+    // waits for it. A store that may not be written gets `done` at once.
+    using WriteDone = std::function<void(bool ok, const std::string& error)>;
+    // Whether the game's saves use writeCompressedInBackground (the windowed
+    // game; off by default, so that a save's outcome is known when it returns).
+    static void setWritesInBackground(bool on);
+    static bool writesInBackground();
+    static void writeCompressedInBackground(std::string_view name, std::string text, WriteDone done);
+    // Waits until no background write is under way.
+    static void waitForWrites();
+    // Once per frame on the main thread: runs the `done` of finished writes.
+    static void pollWrites();
+    // Before exit: every background write finished, and its `done` run.
+    static void finishWrites();
 
     // A log-safe description of bytes: their length and a short escaped
     // prefix, e.g. `12 bytes "x\x9c\x01..."`.

@@ -13,8 +13,13 @@ namespace platform {
 
 namespace {
 
+struct Entry {
+    std::shared_ptr<const SoundAsset> ready;
+    std::shared_future<std::shared_ptr<const SoundAsset>> coming;
+};
+
 struct State {
-    std::map<std::string, std::shared_ptr<const SoundAsset>, std::less<>> assets;
+    std::map<std::string, Entry, std::less<>> assets;
     std::shared_ptr<AudioBackend> backend = std::make_shared<NullAudioBackend>(nullptr);
     // Channels playing or paused. Held strongly, so a channel whose handle
     // was dropped still completes.
@@ -29,9 +34,27 @@ State& state() {
     return st;
 }
 
+bool usable(const std::shared_ptr<const SoundAsset>& asset) {
+    return asset && asset->sampleRate >= 1 && asset->channels >= 1 &&
+           asset->samples.size() % static_cast<size_t>(asset->channels) == 0;
+}
+
+// The asset of a name, waiting for one still being made.
 std::shared_ptr<const SoundAsset> findAsset(std::string_view name) {
     auto it = state().assets.find(name);
-    return it == state().assets.end() ? nullptr : it->second;
+    if (it == state().assets.end()) return nullptr;
+    Entry& e = it->second;
+    if (e.coming.valid()) {
+        std::shared_ptr<const SoundAsset> made;
+        try {
+            made = e.coming.get();
+        } catch (const std::exception&) {
+            // Left without samples, as an asset that never loads.
+        }
+        e.coming = {};
+        e.ready = usable(made) ? made : std::make_shared<const SoundAsset>();
+    }
+    return e.ready;
 }
 
 }  // namespace
@@ -66,11 +89,16 @@ void Sound::registerAsset(std::string name, std::shared_ptr<const SoundAsset> as
     if (!asset || asset->sampleRate < 1 || asset->channels < 1 ||
         asset->samples.size() % static_cast<size_t>(asset->channels) != 0)
         throw std::invalid_argument("bad sound asset " + name);
-    state().assets[std::move(name)] = std::move(asset);
+    state().assets[std::move(name)] = Entry{std::move(asset), {}};
+}
+
+void Sound::registerAsset(std::string name, std::shared_future<std::shared_ptr<const SoundAsset>> coming) {
+    if (!coming.valid()) throw std::invalid_argument("no sound asset coming for " + name);
+    state().assets[std::move(name)] = Entry{nullptr, std::move(coming)};
 }
 
 bool Sound::hasAsset(std::string_view name) {
-    return findAsset(name) != nullptr;
+    return state().assets.find(name) != state().assets.end();
 }
 
 bool Sound::isLoaded(std::string_view name) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ public:
     static void registerAsset(std::string name, SoundAsset asset);
     // The same for samples the caller keeps too: they are shared, not copied.
     static void registerAsset(std::string name, std::shared_ptr<const SoundAsset> asset);
+    // An asset still being made elsewhere (on a worker). It counts as known
+    // at once; what needs its samples (isLoaded, lengthMs, play) waits for
+    // them. One that fails to be made has no samples.
+    static void registerAsset(std::string name, std::shared_future<std::shared_ptr<const SoundAsset>> coming);
     static bool hasAsset(std::string_view name);
     // Embedded data is loaded once registered; an asset without samples never is.
     static bool isLoaded(std::string_view name);

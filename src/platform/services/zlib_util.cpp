@@ -21,7 +21,8 @@ uInt chunkOf(size_t remaining) {
 
 std::vector<uint8_t> zlibCompress(std::span<const uint8_t> data) {
     z_stream zs{};
-    if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK) throw std::bad_alloc();
+    // The default level costs half of the best for a file a few per cent larger.
+    if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
     std::vector<uint8_t> out(deflateBound(&zs, static_cast<uLong>(std::min<size_t>(data.size(), kChunk))));
     size_t consumed = 0, produced = 0;
     int rc = Z_OK;

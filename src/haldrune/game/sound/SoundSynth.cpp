@@ -1,11 +1,14 @@
 #include "haldrune/game/sound/SoundSynth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "haldrune/game/sound/MusicPlayer.h"
 #include "haldrune/game/sound/SoundPlayer.h"
@@ -351,17 +354,54 @@ platform::SoundAsset SoundSynth::render(const std::string& name) {
     return it->second();
 }
 
+namespace {
+
+// The tracks and effects, made once per run on a worker thread so that
+// start-up does not wait for them; what plays a sound before it is made
+// waits for that one. The effects come first, then the music in its order.
+class Synthesised {
+public:
+    using Coming = std::shared_future<std::shared_ptr<const platform::SoundAsset>>;
+
+    Synthesised() {
+        std::vector<std::packaged_task<std::shared_ptr<const platform::SoundAsset>()>> tasks;
+        std::vector<std::string> order = SoundPlayer::SOUND_FILES;
+        order.insert(order.end(), MusicPlayer::MUSIC_FILES.begin(), MusicPlayer::MUSIC_FILES.end());
+        for (const auto& name : order) {
+            if (coming_.count(name)) continue;
+            tasks.emplace_back(
+                [name] { return std::make_shared<const platform::SoundAsset>(SoundSynth::render(name)); });
+            coming_[name] = tasks.back().get_future().share();
+        }
+        worker_ = std::thread([this, tasks = std::move(tasks)]() mutable {
+            for (auto& task : tasks)
+                if (!stopping_) task();
+        });
+    }
+    Synthesised(const Synthesised&) = delete;
+    Synthesised& operator=(const Synthesised&) = delete;
+    // At exit: what is not made yet is not made.
+    ~Synthesised() {
+        stopping_ = true;
+        if (worker_.joinable()) worker_.join();
+    }
+
+    const std::map<std::string, Coming>& coming() const { return coming_; }
+
+private:
+    std::map<std::string, Coming> coming_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;
+};
+
+}  // namespace
+
 void SoundSynth::registerAssets() {
-    // Rendered once: later starts of the game in the same run reuse them,
-    // and the sound service shares these samples rather than copying them.
-    static const std::map<std::string, std::shared_ptr<const platform::SoundAsset>> rendered = [] {
-        std::map<std::string, std::shared_ptr<const platform::SoundAsset>> all;
-        for (const auto& name : assetNames())
-            all[name] = std::make_shared<const platform::SoundAsset>(render(name));
-        return all;
-    }();
-    for (const auto& [name, asset] : rendered)
-        platform::Sound::registerAsset(name, asset);
+    // Made once: later starts of the game in the same run reuse them, and
+    // the sound service shares these samples rather than copying them.
+    static Synthesised synthesised;
+    for (const auto& [name, coming] : synthesised.coming())
+        platform::Sound::registerAsset(name, coming);
 }
 
 }  // namespace haldrune
