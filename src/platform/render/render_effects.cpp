@@ -163,8 +163,10 @@ PictureRegions pictureRegions(cairo_surface_t* surface, int tile) {
             auto& list = spanCover == Solid ? out.opaque : out.blended;
             IntRect r{spanStart, ty, end - spanStart, th};
             for (auto [cover, index] : above) {
+                // An index of the other kind points into the other list.
+                if (cover != spanCover) continue;
                 IntRect& prev = list[index];
-                if (cover == spanCover && prev.x == r.x && prev.w == r.w && prev.y + prev.h == ty) {
+                if (prev.x == r.x && prev.w == r.w && prev.y + prev.h == ty) {
                     prev.h += th;
                     here.push_back({cover, index});
                     return;
