@@ -53,6 +53,10 @@ mapfile -t points < <(grep -E '^[0-9]+ [0-9]+$' where.txt)
 [ "${#points[@]}" -eq 3 ] || fail "the driver did not find the buttons: $(cat where.txt)"
 
 wait_main_menu shot.png
+# phase NAME: the peak so far, and the resident set now, after a step.
+phases=''
+phase() { phases+="  $1: $(awk '/VmHWM|VmRSS/ {printf "%s %d MB ", $1, $2 / 1024}' "/proc/$app/status")"$'\n'; }
+phase "main menu"
 # click_at PATH-PART X Y: a click that must reach the object named.
 click_on() {
   local line
@@ -63,6 +67,7 @@ click_on startButton ${points[0]}
 sleep 1
 click_on slot0 ${points[1]}
 sleep 3
+phase "loaded"
 
 # drag DX DY: the map pulled by the pointer from the middle of the window.
 drag() {
@@ -79,6 +84,7 @@ for dx_dy in "-400 -250" "400 250" "400 250" "-400 -250" "300 -200" "-300 200"; 
   read -r dx dy <<<"$dx_dy"
   drag
 done
+phase "dragged"
 
 for d in $(seq "$days"); do
   click_on nextDayButton ${points[2]}
@@ -89,6 +95,7 @@ for d in $(seq "$days"); do
     sleep 0.4
   done
   sleep 1
+  phase "day $d played"
 done
 import -window "$wid" "$work/last.png"
 [ -n "${HALDRUNE_KEEP_SHOT:-}" ] && cp "$work/last.png" "$HALDRUNE_KEEP_SHOT"
@@ -103,4 +110,5 @@ app=''
 day=$(slotDay)
 [ "$day" = $((first + days)) ] || fail "the autosave is of day ${day:-?}, not $((first + days))"
 echo "screen $size, window ${gw}x$gh, huge city played to day $day: $peak"
+printf '%s' "$phases"
 cat maps.txt
