@@ -17,6 +17,7 @@ driver=$(realpath "$(dirname "$haldrune")/../tools/haldrune-driver")
 lib="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../tests/window/window_lib.sh"
 work=$(mktemp -d)
 cd "$work"
+# shellcheck source=../tests/window/window_lib.sh
 source "$lib"
 trap 'stop_screen; rm -rf "$work"' EXIT
 data="$work/home/data/haldrune2"
@@ -32,7 +33,7 @@ slotDay() { "$driver" --data "$data" <<<"slots" | awk '/^slot 0:/ {print $5}' | 
 first=$(slotDay)
 start_screen "$size"
 start_app --trace-clicks
-read -r gx gy gw gh < <(geometry)
+read -r _ _ gw gh < <(geometry)
 
 # Where the buttons are at this size, from the driver on a copy of the folder.
 cp -r "$work/home/data" "$work/probe"
