@@ -33,17 +33,40 @@ const std::string kGame = std::string(HALDRUNE_REPLAY_DIR) + "/huge-kind-of-toug
 // The recorded game as late as it is still played: day 100, or the last
 // day before its ending when it ends sooner. Played once for every
 // benchmark of this file.
+struct PlayedGame {
+    std::unique_ptr<testkit::Harness> harness;
+    std::unique_ptr<testkit::Driver> driver;
+};
+PlayedGame& playedGame() {
+    static PlayedGame game;
+    return game;
+}
+
+// Only one runtime may exist at a time: a benchmark that makes its own
+// harness lets the shared game go first.
+void releasePlayedGame() {
+    auto& game = playedGame();
+    game.driver.reset();
+    game.harness.reset();
+}
+
+// How many days of the recorded game are played: 99 (to day 100), or up to
+// the last day before its ending when it ends sooner.
+int daysToPlay() {
+    int days = 0;
+    for (auto& line : testkit::readDigests(testkit::digestPathFor(kGame))) {
+        if (days >= 99 || line.find(" ending=- ") == std::string::npos ||
+            line.find(" roster.living=0 ") != std::string::npos)
+            break;
+        ++days;
+    }
+    return days;
+}
+
 int gameDay() {
-    static std::unique_ptr<testkit::Harness> harness;
-    static std::unique_ptr<testkit::Driver> driver;
+    auto& [harness, driver] = playedGame();
     if (!harness) {
-        int days = 0;
-        for (auto& line : testkit::readDigests(testkit::digestPathFor(kGame))) {
-            if (days >= 99 || line.find(" ending=- ") == std::string::npos ||
-                line.find(" roster.living=0 ") != std::string::npos)
-                break;
-            ++days;
-        }
+        const int days = daysToPlay();
         harness = std::make_unique<testkit::Harness>();
         driver = std::make_unique<testkit::Driver>(*harness);
         testkit::playReplay(*driver, kGame, days);
@@ -58,7 +81,7 @@ void report(benchmark::State& state, double totalMs, const char* what) {
     state.counters["frame_ms"] = kFrameMs;
     state.counters["x_frame"] = ms / kFrameMs;
     char label[80];
-    std::snprintf(label, sizeof label, "%s at day %d = %.4f of a frame (goal < 0.3)", what, gameDay(),
+    std::snprintf(label, sizeof label, "%s at day %d = %.4f of a frame (goal <= 0.15)", what, gameDay(),
                   ms / kFrameMs);
     state.SetLabel(label);
 }
@@ -111,18 +134,22 @@ double residentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-// The recorded huge game played in steps of 20 days; at each checkpoint the
-// game is saved and its slot loaded 15 times. Goal: resident memory grows by
+// The recorded huge game played in five steps up to its last day before an
+// ending (day 100 at the most); at each checkpoint the game is saved and its
+// slot loaded 15 times. Goal: resident memory grows by
 // at most 5 MB after the first load. The game itself grows as it is played
 // (a later checkpoint is a larger game), which the growth within one
 // checkpoint leaves out.
 void BM_LoadLoopMemoryGrowth(benchmark::State& state) {
+    releasePlayedGame();
     for (auto _ : state) {
         testkit::Harness harness;
         testkit::Driver driver(harness);
         double afterFirst = 0, peak = 0, within = 0;
         bool first = true;
-        for (int days = 20; days <= 100; days += 20) {
+        // Five checkpoints, the last one before the game ends.
+        const int last = daysToPlay();
+        for (int days = last / 5; days > 0 && days <= last; days += last / 5) {
             auto run = testkit::playReplay(driver, kGame, days);
             if (!run.ok || !haldrune::Context::fort) break;
             if (!haldrune::SaveManager::saveFort(1)) {
