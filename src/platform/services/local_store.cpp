@@ -171,7 +171,7 @@ void removeLeftover(const fs::path& store) {
     }
 }
 
-bool writeFileAt(std::string_view name, const fs::path& storeFile, std::span<const uint8_t> bytes,
+bool writeFileAt(std::string_view name, const fs::path& path, std::span<const uint8_t> bytes,
                  const LocalStore::WriteStepHook& hook, std::string* error);
 
 // Writes in the background: one thread takes the jobs in order. The main
@@ -419,16 +419,15 @@ bool LocalStore::write(std::string_view name, std::span<const uint8_t> bytes, st
 }
 
 namespace {
-bool writeFileAt(std::string_view name, const fs::path& storeFile, std::span<const uint8_t> bytes,
+bool writeFileAt(std::string_view name, const fs::path& path, std::span<const uint8_t> bytes,
                  const LocalStore::WriteStepHook& hook, std::string* error) {
-    const fs::path* path = &storeFile;
     if (bytes.size() > LocalStore::kMaxStoreBytes) {
         setError(error, std::string(name) + ": " + std::to_string(bytes.size()) + " bytes, above the limit");
         return false;
     }
-    const fs::path dir = path->parent_path();
+    const fs::path dir = path.parent_path();
     // Store names hold no '.', so the temporary name never clashes with a store.
-    const fs::path temp = fs::path(*path) += ".tmp";
+    const fs::path temp = fs::path(path) += ".tmp";
     auto fail = [&](const std::string& what, int fd) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
@@ -464,7 +463,7 @@ bool writeFileAt(std::string_view name, const fs::path& storeFile, std::span<con
     if (!same) return fail("the written bytes did not read back the same", -1);
     if (!stepOk(StoreWriteStep::TempVerified)) return fail("interrupted after checking", -1);
 
-    if (::rename(temp.c_str(), path->c_str()) != 0) return fail(errnoText("cannot replace the store"), -1);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errnoText("cannot replace the store"), -1);
     // From here on the store holds the new bytes; only durability is at stake.
     if (!stepOk(StoreWriteStep::Renamed)) {
         setError(error, std::string(name) + ": interrupted after replacing");
@@ -527,13 +526,7 @@ namespace {
 void cleanTexts(pugi::xml_node root) {
     // Nearly every text is clean already and is left as it is, uncopied.
     auto clean = [](const char* text, auto set) {
-        for (const char* p = text; *p; ++p) {
-            auto u = static_cast<unsigned char>(*p);
-            if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') {
-                set(xmlSafeText(text).c_str());
-                return;
-            }
-        }
+        if (!isXmlSafeText(text)) set(xmlSafeText(text).c_str());
     };
     std::vector<pugi::xml_node> todo{root};
     while (!todo.empty()) {

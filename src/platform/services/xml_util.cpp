@@ -1,5 +1,7 @@
 #include "platform/services/xml_util.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -48,13 +50,21 @@ std::string serializeXml(const pugi::xml_node& node, std::string_view indent) {
     return std::move(writer.out);
 }
 
+namespace {
+bool xmlSafeChar(char c) {
+    return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+}
+}  // namespace
+
 std::string xmlSafeText(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
-    }
+    for (char& c : out)
+        if (!xmlSafeChar(c)) c = '?';
     return out;
+}
+
+bool isXmlSafeText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), xmlSafeChar);
 }
 
 }  // namespace platform

@@ -33,5 +33,7 @@ std::string serializeXml(const pugi::xml_node& node, std::string_view indent = "
 // but tab, line feed and carriage return) turned into '?', so that it can be
 // written and read back as it is.
 std::string xmlSafeText(std::string_view text);
+// Whether xmlSafeText would leave the text as it is.
+bool isXmlSafeText(std::string_view text);
 
 }  // namespace platform
