@@ -8,9 +8,12 @@
 #include "platform/services/zlib_util.h"
 #include "test_bytes.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -233,6 +236,68 @@ TEST_F(LocalStoreTest, ABackgroundWriteIsWaitedForByEveryUseOfItsStore) {
     LocalStore::writeCompressedInBackground("../outside", documentText(1), note);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].first);
+}
+
+// Saves in a row (the profile is saved several times in one END DAY) never
+// wait for the disk: they queue behind the write under way, a queued one is
+// replaced by the newer, and its caller learns the newer one's outcome.
+TEST_F(LocalStoreTest, BackgroundWritesOfOneStoreInARowDoNotWait) {
+    std::mutex lock;
+    std::condition_variable changed;
+    int opened = 0;
+    bool released = false, failSecond = false;
+    LocalStore::setWriteStepHook([&](StoreWriteStep s) {
+        if (s != StoreWriteStep::TempOpened) return true;
+        std::unique_lock<std::mutex> held(lock);
+        const int n = ++opened;
+        changed.notify_all();
+        // The first write holds the disk until the test lets it go.
+        if (n == 1) changed.wait_for(held, std::chrono::seconds(20), [&] { return released; });
+        return !(n == 2 && failSecond);
+    });
+    for (bool fail : {false, true}) {
+        SCOPED_TRACE(fail);
+        {
+            std::lock_guard<std::mutex> held(lock);
+            opened = 0;
+            released = false;
+            failSecond = fail;
+        }
+        std::vector<std::pair<bool, std::string>> outcomes;
+        auto note = [&](bool ok, const std::string& why) { outcomes.push_back({ok, why}); };
+        LocalStore::writeCompressedInBackground("playerCookie", documentText(1), note);
+        {
+            std::unique_lock<std::mutex> held(lock);
+            ASSERT_TRUE(changed.wait_for(held, std::chrono::seconds(20), [&] { return opened == 1; }));
+        }
+        for (int day = 2; day <= 5; ++day)
+            LocalStore::writeCompressedInBackground("playerCookie", documentText(day), note);
+        const bool returnedWhileHeld = [&] {
+            std::lock_guard<std::mutex> held(lock);
+            return !released && opened == 1;
+        }();
+        EXPECT_TRUE(returnedWhileHeld);
+        {
+            std::lock_guard<std::mutex> held(lock);
+            released = true;
+            changed.notify_all();
+        }
+        StoreDocument back = LocalStore::readCompressedXml("playerCookie", 1 << 20);
+        ASSERT_EQ(back.status, StoreStatus::Ok) << back.error;
+        // The first write and the newest one reached the disk, nothing between.
+        EXPECT_EQ(opened, 2);
+        EXPECT_EQ(dayOf(back), fail ? 1 : 5);
+        LocalStore::pollWrites();
+        ASSERT_EQ(outcomes.size(), 5u);
+        EXPECT_TRUE(outcomes[0].first) << outcomes[0].second;
+        for (size_t i = 1; i < outcomes.size(); ++i) {
+            EXPECT_EQ(outcomes[i].first, !fail) << i;
+            if (fail)
+                EXPECT_NE(outcomes[i].second.find("playerCookie: interrupted after opening"),
+                          std::string::npos);
+        }
+    }
+    LocalStore::setWriteStepHook(nullptr);
 }
 
 // Kills a process that autosaves over and over, at 400 moments spread over

@@ -184,13 +184,25 @@ public:
         fs::path path;
         std::string text;  // to be compressed
         LocalStore::WriteStepHook hook;
-        LocalStore::WriteDone done;
+        std::vector<LocalStore::WriteDone> done;  // more than one once a newer write replaced it
     };
 
     ~Writer() { finish(); }
 
+    // Never waits. A write of the store that is queued and not yet started
+    // is replaced by this newer one: only the newest bytes need to reach the
+    // disk, and the older write's `done` learns how the newer one ended.
     void add(Job job) {
         std::lock_guard<std::mutex> held(lock_);
+        auto queued = std::find_if(queue_.begin(), queue_.end(),
+                                   [&](const Job& q) { return q.name == job.name && q.path == job.path; });
+        if (queued != queue_.end()) {
+            queued->text = std::move(job.text);
+            queued->hook = std::move(job.hook);
+            for (auto& done : job.done)
+                queued->done.push_back(std::move(done));
+            return;
+        }
         inFlight_.insert(job.name);
         queue_.push_back(std::move(job));
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
@@ -245,7 +257,8 @@ private:
             }
             held.lock();
             inFlight_.erase(inFlight_.find(job.name));
-            finished_.emplace_back(std::move(job.done), std::make_pair(ok, std::move(error)));
+            for (auto& done : job.done)
+                finished_.emplace_back(std::move(done), std::make_pair(ok, error));
             wake_.notify_all();
         }
     }
@@ -265,7 +278,8 @@ Writer& writer() {
 }
 
 // The file of a valid name, or nullopt (with the reason) when there is none.
-std::optional<fs::path> storePath(std::string_view name, std::string& error) {
+// Unless `toQueueAWrite`, it waits for the store's background writes first.
+std::optional<fs::path> storePath(std::string_view name, std::string& error, bool toQueueAWrite = false) {
     if (!LocalStore::isValidName(name)) {
         error = "invalid store name " + escapedName(name);
         return std::nullopt;
@@ -276,8 +290,9 @@ std::optional<fs::path> storePath(std::string_view name, std::string& error) {
         return std::nullopt;
     }
     fs::path path = dir / std::string(name);
-    // Nothing touches a store while a write to it is under way.
-    writer().waitFor(name);
+    // Nothing touches a store while a write to it is under way; a write
+    // queued behind it keeps its order on the writer's thread.
+    if (!toQueueAWrite) writer().waitFor(name);
     removeLeftover(path);
     return path;
 }
@@ -370,9 +385,10 @@ std::vector<long> keptCopies(const fs::path& dir, std::string_view name) {
 
 namespace {
 // The file of a store that may be changed: a valid name, not protected.
-std::optional<fs::path> changeablePath(std::string_view name, std::string* error) {
+std::optional<fs::path> changeablePath(std::string_view name, std::string* error,
+                                       bool toQueueAWrite = false) {
     std::string why;
-    auto path = storePath(name, why);
+    auto path = storePath(name, why, toQueueAWrite);
     if (!path) {
         setError(error, why);
         return std::nullopt;
@@ -484,12 +500,14 @@ bool writeFileAt(std::string_view name, const fs::path& path, std::span<const ui
 
 void LocalStore::writeCompressedInBackground(std::string_view name, std::string text, WriteDone done) {
     std::string error;
-    auto path = changeablePath(name, &error);
+    auto path = changeablePath(name, &error, true);
     if (!path) {
         if (done) done(false, error);
         return;
     }
-    writer().add({std::string(name), *path, std::move(text), state().hook, std::move(done)});
+    std::vector<WriteDone> dones;
+    dones.push_back(std::move(done));
+    writer().add({std::string(name), *path, std::move(text), state().hook, std::move(dones)});
 }
 
 void LocalStore::waitForWrites() {

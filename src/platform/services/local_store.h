@@ -108,7 +108,10 @@ public:
     // the compression and the write on a background thread; `done` runs on
     // the main thread, from pollWrites(), with whether it worked and why not.
     // Until then every other use of the store (a read, a write, even exists)
-    // waits for it. A store that may not be written gets `done` at once.
+    // waits for it. It never waits itself: it queues behind the store's write
+    // under way, and replaces a queued one not yet started, whose `done` then
+    // gets this write's outcome. A store that may not be written gets `done`
+    // at once.
     using WriteDone = std::function<void(bool ok, const std::string& error)>;
     // Whether the game's saves use writeCompressedInBackground (the windowed
     // game; off by default, so that a save's outcome is known when it returns).
