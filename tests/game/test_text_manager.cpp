@@ -78,6 +78,16 @@ TEST_F(TextManagerTest, LeftoverKeysStayAndAreLogged) {
     EXPECT_TRUE(logHas("square brace still found in text after filterText: Cal [Orr"));
 }
 
+// Keys are filled in order, each over the text the earlier ones left: a key
+// that a name brings in, or that forms as an inner key is filled, is filled
+// too.
+TEST_F(TextManagerTest, KeysFormedByEarlierFillsAreFilledToo) {
+    auto odd = survivor({}, true, "Cal [his] [We]");
+    EXPECT_EQ(TextManager::filterText("[Name] left", odd), "Cal his I left");
+    EXPECT_EQ(TextManager::filterText("[t[he]y] left, [we] stay", man), "he left, I stay");
+    EXPECT_EQ(TextManager::filterText("[t[he]y] left", man, true), "they left");
+}
+
 TEST_F(TextManagerTest, KilledSurvivorsAreNamedAndListed) {
     auto cal = survivor({}, true, "Cal Orr");
     EXPECT_EQ(

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,15 +81,30 @@ std::optional<std::string> readOptional(const pugi::xml_node& parent, const char
     return Utils::reNull(std::optional<std::string>(readText(parent, name)));
 }
 
-void add(pugi::xml_node parent, const char* name, const std::string& text) {
+// An element holding a text (its text node is there even when empty).
+void addSafe(pugi::xml_node parent, const char* name, std::string_view text) {
+    parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+}
+void add(pugi::xml_node parent, const char* name, std::string_view text) {
     // Characters XML cannot hold become '?', so that whatever is written reads back.
-    parent.append_child(name).text().set(platform::xmlSafeText(text).c_str());
+    if (platform::isXmlSafeText(text))
+        addSafe(parent, name, text);
+    else
+        addSafe(parent, name, platform::xmlSafeText(text));
+}
+// Appends the number's digits, as std::to_string writes them.
+void appendNumber(std::string& out, int64_t value) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, end);
 }
 void add(pugi::xml_node parent, const char* name, int64_t value) {
-    add(parent, name, std::to_string(value));
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    addSafe(parent, name, std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 void addFlag(pugi::xml_node parent, const char* name, bool on) {
-    add(parent, name, std::string(on ? "1" : "0"));
+    addSafe(parent, name, on ? "1" : "0");
 }
 
 std::string realText(double v) {
@@ -117,8 +133,10 @@ std::vector<int> idList(const std::string& text) {
     return ids;
 }
 
-std::string cell(const MapSquarePtr& sq) {
-    return std::to_string(sq->xIndex) + "," + std::to_string(sq->yIndex);
+void appendCell(std::string& out, const MapSquare& sq) {
+    appendNumber(out, sq.xIndex);
+    out += ',';
+    appendNumber(out, sq.yIndex);
 }
 
 bool parseCell(const std::string& text, int& x, int& y) {
@@ -195,17 +213,22 @@ void writeFortFields(pugi::xml_node fort, Fort& f) {
     // Play after a reload goes on exactly as before only with the orders
     // the game drew: the reclaimed squares' and every square's neighbours.
     std::string reclaimed;
-    for (auto& sq : f.fortifiedSquares)
-        reclaimed += (reclaimed.empty() ? "" : " ") + std::to_string(sq->squareId);
+    for (auto& sq : f.fortifiedSquares) {
+        if (!reclaimed.empty()) reclaimed += ' ';
+        appendNumber(reclaimed, sq->squareId);
+    }
     add(fort, "fortifiedOrder", reclaimed);
     std::string neighbours;
     if (Context::map)
         for (auto& sq : Context::map->allSquares) {
             if (!sq->adjacentKnown()) continue;
-            neighbours += cell(sq) + ":";
-            for (auto& n : sq->adjacentSquares())
-                neighbours += " " + cell(n);
-            neighbours += ";";
+            appendCell(neighbours, *sq);
+            neighbours += ':';
+            for (auto& n : sq->adjacentSquares()) {
+                neighbours += ' ';
+                appendCell(neighbours, *n);
+            }
+            neighbours += ';';
         }
     add(fort, "adjacentOrder", neighbours);
 }
@@ -242,8 +265,10 @@ void writeMission(pugi::xml_node missions, const MissionPtr& m) {
     add(e, "x", m->square->xIndex);
     add(e, "y", m->square->yIndex);
     std::string crew;
-    for (auto& q : m->quenlosClone())
-        crew += (crew.empty() ? "" : " ") + std::to_string(q->quenloId);
+    for (auto& q : m->quenlosClone()) {
+        if (!crew.empty()) crew += ' ';
+        appendNumber(crew, q->quenloId);
+    }
     add(e, "crew", crew);
 }
 

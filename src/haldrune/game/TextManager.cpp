@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "haldrune/Utils.h"
 #include "haldrune/fort/Fort.h"
@@ -88,6 +89,39 @@ std::string firstUpperRestLower(const std::string& s) {
     return Utils::capitalize(s, false);
 }
 
+// Which keys of the word tables the text holds, in either form ("[he]" or
+// "[He]"), from one look at its placeholders. Filling them puts in words
+// without brackets, so a key absent now stays absent while the tables are
+// filled. Brackets inside a placeholder ("[t[he]y]") could join into a key as
+// the inner one is filled: such a text is searched key by key, as before.
+class TableKeys {
+public:
+    explicit TableKeys(const std::string& text) {
+        for (size_t open = text.find('['); open != std::string::npos;) {
+            const size_t close = text.find(']', open);
+            if (close == std::string::npos) break;  // no placeholder can close after it
+            const size_t next = text.find('[', open + 1);
+            if (next < close) {
+                everyKey_ = true;
+                return;
+            }
+            found_.emplace_back(text, open, close - open + 1);
+            open = next;
+        }
+    }
+    bool mayHold(std::string_view key) const {
+        if (everyKey_) return true;
+        return std::any_of(found_.begin(), found_.end(), [&](const std::string& p) {
+            return p.size() == key.size() && (p[1] == key[1] || p[1] == platform::toUpper(key[1])) &&
+                   std::string_view(p).substr(2) == key.substr(2);
+        });
+    }
+
+private:
+    std::vector<std::string> found_;
+    bool everyKey_ = false;
+};
+
 }  // namespace
 
 std::optional<std::string> TextManager::filterText(const std::optional<std::string>& text,
@@ -116,25 +150,34 @@ std::string TextManager::filterText(const std::string& text, const QuenloPtr& qu
         put(t, "[killedQuenloNames]", escapeHtml(QuenloManager::listQuenloNames(killed)));
     }
     if (quenlo) {
-        std::string full = escapeHtml(quenlo->quenloName()), casual = escapeHtml(quenlo->casualName()),
-                    formal = escapeHtml(quenlo->formalName());
-        put(t, "[name]", full);
-        put(t, "[Name]", full);
-        put(t, "[casualName]", casual);
-        put(t, "[CasualName]", casual);
-        put(t, "[formalName]", formal);
-        put(t, "[FormalName]", formal);
-        std::string job = Quenlo::getJobName(quenlo->highestSkill());
-        fill(t, "[job]", platform::toLower(job));
+        // Each name is made only for a text that asks for it, in the same order.
+        auto holds = [&t](const char* key, const char* capital) {
+            return t.find(key) != std::string::npos || t.find(capital) != std::string::npos;
+        };
+        auto putName = [&](const char* key, const char* capital, auto name) {
+            if (!holds(key, capital)) return;
+            const std::string text = escapeHtml(name());
+            put(t, key, text);
+            put(t, capital, text);
+        };
+        putName("[name]", "[Name]", [&] { return quenlo->quenloName(); });
+        putName("[casualName]", "[CasualName]", [&] { return quenlo->casualName(); });
+        putName("[formalName]", "[FormalName]", [&] { return quenlo->formalName(); });
+        if (t.find("ob]") != std::string::npos)
+            fill(t, "[job]", platform::toLower(Quenlo::getJobName(quenlo->highestSkill())));
     }
     if (filled()) return t;
     bool male = !quenlo || quenlo->isMale;
+    const TableKeys keys(t);
+    auto fillKey = [&](const char* key, const char* word) {
+        if (keys.mayHold(key)) fill(t, key, word);
+    };
     for (auto& f : GENDER)
-        fill(t, f.key, male ? f.first : f.second);
+        fillKey(f.key, male ? f.first : f.second);
     for (auto& f : NUMBER)
-        fill(t, f.key, plural ? f.first : f.second);
+        fillKey(f.key, plural ? f.first : f.second);
     for (auto& f : THIRD)
-        fill(t, f.key, plural ? f.plural : (male ? f.man : f.woman));
+        fillKey(f.key, plural ? f.plural : (male ? f.man : f.woman));
     if (filled()) return t;
     if (Context::fort) put(t, "[CityName]", escapeHtml(Context::fort->cityName));
     if (!squares.empty()) {
