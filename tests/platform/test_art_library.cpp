@@ -540,6 +540,49 @@ TEST_F(ArtLibraryApi, IndexedDirectoryReadsAFileAtTheFirstUseOfItsClasses) {
     EXPECT_THROW(lib.indexFile(kData + "malformed.svg"), ArtError);
 }
 
+// Files read ahead on a worker give their first use exactly what reading
+// them then would: the same classes, or the same fault.
+TEST_F(ArtLibraryApi, FilesReadAheadGiveTheirFirstUseWhatReadingThenWould) {
+    auto dir = std::filesystem::path(HALDRUNE_ASSET_DIR) / "art";
+    auto& lib = ArtLibrary::instance();
+    lib.indexDirectory(dir);
+    auto names = lib.classNames();
+    lib.readAhead(names);
+    for (auto& n : names) {
+        auto o = lib.create(n);
+        ASSERT_TRUE(o) << n;
+        EXPECT_EQ(o->artClass(), n);
+    }
+    EXPECT_EQ(lib.classNames(), names);
+    // A reset while files are read ahead drops them; the next index reads afresh.
+    ArtLibrary::reset();
+    lib.indexDirectory(dir);
+    lib.readAhead(names);
+    ArtLibrary::reset();
+    lib.indexDirectory(dir);
+    EXPECT_TRUE(lib.create("GfxSample"));
+
+    std::string fault;
+    ArtLibrary::reset();
+    lib.indexFile(kData + "bad_number.svg");
+    try {
+        lib.create("GfxNumber");
+    } catch (const ArtError& e) {
+        fault = e.what();
+    }
+    ASSERT_FALSE(fault.empty());
+    ArtLibrary::reset();
+    lib.indexFile(kData + "bad_number.svg");
+    lib.readAhead({"GfxNumber", "GfxUnknown"});
+    try {
+        lib.create("GfxNumber");
+        ADD_FAILURE() << "a bad file read ahead made its class";
+    } catch (const ArtError& e) {
+        EXPECT_EQ(e.what(), fault);
+    }
+    EXPECT_FALSE(lib.has("GfxNumber"));
+}
+
 // ---- attribute values -------------------------------------------------------------------
 
 TEST(ArtValues, TransformLists) {

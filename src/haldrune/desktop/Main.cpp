@@ -79,6 +79,9 @@ void Main::initFrame2() {
         splash_.reset();
     }
     HaldruneBase::init();
+    // The night attack's art is first shown inside an END DAY: read ahead,
+    // it costs the day nothing.
+    ArtLibrary::instance().readAhead({"GfxAttackMenu"});
 }
 
 }  // namespace haldrune

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <pugixml.hpp>
 #include <set>
+#include <thread>
 
 #include "platform/art/art_document.h"
 #include "platform/art/art_loader.h"
@@ -143,12 +148,95 @@ ArtError::ArtError(fs::path file, int line, std::string element, std::string rea
       element_(std::move(element)),
       reason_(std::move(reason)) {}
 
+// Files read on a worker thread ahead of their first use, one at a time in
+// the order asked. What a file's reading gave (its classes, or the fault) is
+// kept until the main thread takes it.
+class ArtLibrary::ReadAhead {
+public:
+    using Classes = std::vector<std::shared_ptr<art::ArtClass>>;
+
+    ~ReadAhead() { stop(); }
+
+    void add(const fs::path& file) {
+        std::lock_guard<std::mutex> held(lock_);
+        if (std::find(queue_.begin(), queue_.end(), file) != queue_.end() || file == reading_ ||
+            done_.count(file))
+            return;
+        queue_.push_back(file);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
+    }
+
+    // What the worker read of the file, waiting for the reading under way;
+    // false when the worker never started it (it is then no longer its to read).
+    bool take(const fs::path& file, Classes& classes, std::exception_ptr& fault) {
+        std::unique_lock<std::mutex> held(lock_);
+        std::erase(queue_, file);
+        wake_.wait(held, [&] { return reading_ != file; });
+        auto it = done_.find(file);
+        if (it == done_.end()) return false;
+        classes = std::move(it->second.first);
+        fault = it->second.second;
+        done_.erase(it);
+        return true;
+    }
+
+    // The worker ended, and nothing it read kept.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> held(lock_);
+            queue_.clear();
+            stopping_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+        std::lock_guard<std::mutex> held(lock_);
+        done_.clear();
+        stopping_ = false;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> held(lock_);
+        for (;;) {
+            wake_.wait(held, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            reading_ = queue_.front();
+            queue_.pop_front();
+            held.unlock();
+            Classes classes;
+            std::exception_ptr fault;
+            try {
+                classes = ArtLoader::loadFile(reading_);
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            held.lock();
+            done_[reading_] = {std::move(classes), fault};
+            reading_.clear();
+            wake_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<fs::path> queue_;
+    fs::path reading_;
+    std::map<fs::path, std::pair<Classes, std::exception_ptr>> done_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+ArtLibrary::ArtLibrary() : ahead_(std::make_unique<ReadAhead>()) {}
+ArtLibrary::~ArtLibrary() = default;
+
 ArtLibrary& ArtLibrary::instance() {
     static ArtLibrary library;
     return library;
 }
 
 void ArtLibrary::reset() {
+    instance().ahead_->stop();
     instance().classes_.clear();
 }
 
@@ -228,10 +316,20 @@ void ArtLibrary::indexFile(const fs::path& file) {
         classes_[name] = Entry{nullptr, nullptr, file};
 }
 
+void ArtLibrary::readAhead(const std::vector<std::string>& classes) {
+    for (auto& cls : classes)
+        if (auto it = classes_.find(cls); it != classes_.end() && !it->second.pending.empty())
+            ahead_->add(it->second.pending);
+}
+
 void ArtLibrary::readPending(const fs::path& file) {
     std::vector<std::shared_ptr<art::ArtClass>> classes;
     try {
-        classes = ArtLoader::loadFile(file);
+        std::exception_ptr fault;
+        if (!ahead_->take(file, classes, fault))
+            classes = ArtLoader::loadFile(file);
+        else if (fault)
+            std::rethrow_exception(fault);
     } catch (...) {
         // As a file that fails to load: nothing of it is kept.
         std::erase_if(classes_, [&](const auto& kv) { return kv.second.pending == file; });

@@ -43,7 +43,8 @@ public:
     // Forgets every class (tests).
     static void reset();
 
-    ArtLibrary() = default;
+    ArtLibrary();
+    ~ArtLibrary();
     ArtLibrary(const ArtLibrary&) = delete;
     ArtLibrary& operator=(const ArtLibrary&) = delete;
 
@@ -60,6 +61,12 @@ public:
     // whole finds surface at that first use, as an ArtError from create().
     void indexDirectory(const std::filesystem::path& dir);
     void indexFile(const std::filesystem::path& file);
+
+    // Reads the files of those classes that are still pending on a worker
+    // thread, so that their first create() finds them read (or waits for the
+    // one under way). Nothing else changes: a fault surfaces at that first
+    // use, as it would have.
+    void readAhead(const std::vector<std::string>& classes);
 
     bool has(std::string_view cls) const;
     // A fresh instance every call, with its class in artClass(); nullptr for
@@ -86,6 +93,8 @@ private:
     // Throws when a class of `file` is already known from elsewhere.
     void checkNew(const std::filesystem::path& file, const std::string& cls, int line) const;
     std::map<std::string, Entry, std::less<>> classes_;
+    class ReadAhead;
+    std::unique_ptr<ReadAhead> ahead_;
 };
 
 }  // namespace platform
