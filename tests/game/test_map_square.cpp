@@ -144,6 +144,34 @@ TEST_F(MapSquareTest, DistancesToTheFortFollowEveryReclaimAndLoss) {
     EXPECT_EQ(tall->distanceFromFort(), 99);
 }
 
+// Distances known before a reclaim are brought up to date, not computed
+// afresh: they must be what computing them afresh gives, the nearest of
+// equally near fort squares (the first reclaimed) included.
+TEST_F(MapSquareTest, KnownDistancesFollowAReclaimAsAFreshComputationWould) {
+    square(2, 2, T::farmTall);
+    square(5, 6, T::allmart);
+    finishCity();
+    auto expectFresh = [&](const char* when) {
+        std::vector<std::pair<int, MapSquarePtr>> known;
+        for (auto& sq : Context::map->allSquares)
+            known.emplace_back(sq->distanceFromFort(), sq->closestFortSquare());
+        for (size_t i = 0; i < known.size(); ++i) {
+            auto& sq = Context::map->allSquares[i];
+            sq->clearDistanceCache();
+            EXPECT_EQ(sq->distanceFromFort(), known[i].first) << when << " " << sq->toString();
+            EXPECT_EQ(sq->closestFortSquare(), known[i].second) << when << " " << sq->toString();
+        }
+    };
+    for (auto [x, y] : {std::pair{4, 4}, {6, 4}, {2, 5}, {5, 6}, {3, 8}, {7, 7}, {1, 1}, {4, 4}}) {
+        for (auto& sq : Context::map->allSquares)
+            sq->distanceFromFort();
+        at(x, y)->setFortified(true);
+        expectFresh("after reclaiming");
+    }
+    at(6, 4)->setFortified(false);
+    expectFresh("after a loss");
+}
+
 TEST_F(MapSquareTest, ThreatCountsZombiesTheHordeAndTheDefences) {
     auto police = square(4, 4, T::police, true);
     square(3, 4, T::field, false, 5);

@@ -113,18 +113,27 @@ void MapSquare::setFortified(bool fortified) {
         setScouted(true);
     }
     auto& fort = Context::fort;
+    bool appended = false;
     if (fort) {
         auto self = shared_from_this();
-        if (fortified)
+        if (fortified) {
+            appended = !Utils::vectorContains(fort->fortifiedSquares, self);
             Utils::addToVector(fort->fortifiedSquares, self);
-        else
+        } else {
             Utils::removeFromVector(self, fort->fortifiedSquares);
+        }
     }
     // Every distance to the fort may have changed, this square's own
-    // included: a square reclaimed just now is at 0 at once.
-    if (Context::map)
+    // included: a square reclaimed just now is at 0 at once. A square added
+    // last can only bring the fort nearer, by its own distance.
+    if (Context::map) {
+        auto self = shared_from_this();
         for (auto& sq : Context::map->allSquares)
-            sq->clearDistanceCache();
+            if (appended)
+                sq->fortSquareAppended(self);
+            else
+                sq->clearDistanceCache();
+    }
     clearDistanceCache();
     if (mapLoaded()) {
         Context::map->recalculateFortWalls(shared_from_this());
@@ -388,6 +397,15 @@ MapSquarePtr MapSquare::closestFortSquare() {
 void MapSquare::clearDistanceCache() {
     distanceFromFort_ = -1;
     closestFortSquare_.reset();
+}
+
+void MapSquare::fortSquareAppended(const MapSquarePtr& added) {
+    // Ties keep the earlier square, as the scan in fort order does.
+    if (distanceFromFort_ == -1 || closestFortSquare_.expired()) return clearDistanceCache();
+    if (int d = distanceTo(added); d < distanceFromFort_) {
+        distanceFromFort_ = d;
+        closestFortSquare_ = added;
+    }
 }
 
 // ---- danger and enclosure ------------------------------------------------------------------------

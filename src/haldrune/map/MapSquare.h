@@ -125,6 +125,9 @@ public:
     MapSquarePtr closestFortSquare();
     // Forgets the distance to the fort; it is computed again when next read.
     void clearDistanceCache();
+    // The fort grew by `added`, now last of its squares: a known distance
+    // stays or becomes the one to it, as computing it afresh would give.
+    void fortSquareAppended(const MapSquarePtr& added);
 
     int surroundingThreatDanger();
     bool isFinalDefenses() const;
