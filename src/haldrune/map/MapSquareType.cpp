@@ -99,7 +99,8 @@ bool MapSquareType::isDefensive() const {
 }
 
 bool MapSquareType::isPlotSquare() const {
-    return isAnyOf({bigGraveyard, cityHall, airport, airportBroken});
+    // Asked of every square several times a day: no list is built for it.
+    return is(bigGraveyard) || is(cityHall) || is(airport) || is(airportBroken);
 }
 
 bool MapSquareType::isStartingZone() const {
