@@ -217,20 +217,20 @@ void writeFortFields(pugi::xml_node fort, Fort& f) {
         if (!reclaimed.empty()) reclaimed += ' ';
         appendNumber(reclaimed, sq->squareId);
     }
-    add(fort, "fortifiedOrder", reclaimed);
+    addSafe(fort, "fortifiedOrder", reclaimed);  // digits and blanks only
     std::string neighbours;
     if (Context::map)
         for (auto& sq : Context::map->allSquares) {
             if (!sq->adjacentKnown()) continue;
             appendCell(neighbours, *sq);
             neighbours += ':';
-            for (auto& n : sq->adjacentSquares()) {
+            sq->forEachAdjacent([&](const MapSquare& n) {
                 neighbours += ' ';
-                appendCell(neighbours, *n);
-            }
+                appendCell(neighbours, n);
+            });
             neighbours += ';';
         }
-    add(fort, "adjacentOrder", neighbours);
+    addSafe(fort, "adjacentOrder", neighbours);
 }
 
 void writeSquare(pugi::xml_node squares, const MapSquarePtr& sq) {
@@ -269,7 +269,7 @@ void writeMission(pugi::xml_node missions, const MissionPtr& m) {
         if (!crew.empty()) crew += ' ';
         appendNumber(crew, q->quenloId);
     }
-    add(e, "crew", crew);
+    addSafe(e, "crew", crew);
 }
 
 void writeQuenlo(pugi::xml_node quenlos, const QuenloPtr& q, const std::set<const Mission*>& written) {

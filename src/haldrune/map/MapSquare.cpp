@@ -285,19 +285,29 @@ bool MapSquare::kittycornerTo(const MapSquarePtr& other) const {
 }
 
 std::vector<MapSquarePtr> MapSquare::adjacentSquares() {
+    if (!drawAdjacent()) return {};
+    return locked(adjacentSquares_);
+}
+
+bool MapSquare::drawAdjacent() {
     if (!mapLoaded()) {
         Utils::logError("Can't get adjacentSquares before the map is done loading.");
-        return {};
+        return false;
     }
-    if (!adjacentCached_) {
-        std::vector<MapSquarePtr> found;
-        for (auto& sq : Context::map->allSquares)
-            if (adjacentTo(sq)) found.push_back(sq);
-        Utils::randomizeVector(found);
-        adjacentSquares_.assign(found.begin(), found.end());
-        adjacentCached_ = true;
-    }
-    return locked(adjacentSquares_);
+    if (adjacentCached_) return true;
+    std::vector<MapSquarePtr> found;
+    for (auto& sq : Context::map->allSquares)
+        if (adjacentTo(sq)) found.push_back(sq);
+    Utils::randomizeVector(found);
+    adjacentSquares_.assign(found.begin(), found.end());
+    adjacentCached_ = true;
+    return true;
+}
+
+void MapSquare::forEachAdjacent(const std::function<void(const MapSquare&)>& visit) {
+    if (!drawAdjacent()) return;
+    for (auto& w : adjacentSquares_)
+        if (auto sq = w.lock()) visit(*sq);
 }
 
 bool MapSquare::restoreAdjacentOrder(const std::vector<MapSquarePtr>& order) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -110,6 +111,8 @@ public:
     bool kittycornerTo(const MapSquarePtr& other) const;
     // Shuffled once, on the first read after the map has loaded.
     std::vector<MapSquarePtr> adjacentSquares();
+    // The same squares in the same order, one by one without a list.
+    void forEachAdjacent(const std::function<void(const MapSquare&)>& visit);
     std::vector<MapSquarePtr> kittycornerSquares();
     // Saved games: whether the neighbours' order has been drawn, and setting
     // it to a saved order instead of drawing it. False, changing nothing,
@@ -167,6 +170,9 @@ private:
     platform::ContainerPtr gfx_;
 
     void calculateDistanceFromFort();
+    // Finds and shuffles the neighbours, the first time only; false (and
+    // logged) before the map has loaded.
+    bool drawAdjacent();
     void touchUp(platform::Event& e);
     void askForTutorial();
 };
