@@ -81,6 +81,9 @@ std::optional<std::string> readOptional(const pugi::xml_node& parent, const char
     return Utils::reNull(std::optional<std::string>(readText(parent, name)));
 }
 
+// What a missing text is written as.
+constexpr std::string_view kNull = "null";
+
 // An element holding a text (its text node is there even when empty).
 void addSafe(pugi::xml_node parent, const char* name, std::string_view text) {
     parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.data(), text.size());
@@ -202,7 +205,7 @@ void writeFortFields(pugi::xml_node fort, Fort& f) {
         add(e, "type", item->type->typeName);
         auto holder = item->quenlo();
         add(e, "quenloId", holder ? holder->quenloId : 0);
-        add(e, "properName", Utils::isEmpty(item->properName) ? std::string("null") : *item->properName);
+        add(e, "properName", Utils::isEmpty(item->properName) ? kNull : std::string_view(*item->properName));
     }
     for (auto& key : Fort::SCORES)
         add(fort, ("score_" + key).c_str(), f.getScore(key));
@@ -277,15 +280,15 @@ void writeQuenlo(pugi::xml_node quenlos, const QuenloPtr& q, const std::set<cons
     add(e, "quenloId", q->quenloId);
     add(e, "quenloName", q->quenloName());
     addFlag(e, "isMale", q->isMale);
-    add(e, "howDied", Utils::isEmpty(q->howDied) ? std::string("null") : *q->howDied);
+    add(e, "howDied", Utils::isEmpty(q->howDied) ? kNull : std::string_view(*q->howDied));
     add(e, "numMissions", q->numMissions);
     addFlag(e, "dead", q->dead());
     for (auto [name, value] : {std::pair<const char*, const std::string*>{"face", &q->face},
                                {"hair", &q->hair},
                                {"accessory", &q->accessory},
                                {"outfit", &q->outfit}})
-        add(e, name, value->empty() ? std::string("null") : *value);
-    add(e, "npcValue", Utils::isEmpty(q->npcValue) ? std::string("null") : *q->npcValue);
+        add(e, name, value->empty() ? kNull : std::string_view(*value));
+    add(e, "npcValue", Utils::isEmpty(q->npcValue) ? kNull : std::string_view(*q->npcValue));
     auto mission = q->mission();
     add(e, "missionId", mission && written.count(mission.get()) ? mission->missionId : 0);
     pugi::xml_node stats = e.append_child("stats");

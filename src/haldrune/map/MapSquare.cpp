@@ -304,12 +304,6 @@ bool MapSquare::drawAdjacent() {
     return true;
 }
 
-void MapSquare::forEachAdjacent(const std::function<void(const MapSquare&)>& visit) {
-    if (!drawAdjacent()) return;
-    for (auto& w : adjacentSquares_)
-        if (auto sq = w.lock()) visit(*sq);
-}
-
 bool MapSquare::restoreAdjacentOrder(const std::vector<MapSquarePtr>& order) {
     if (!Context::map) return false;
     // The squares on the cells next to this one's: those adjacentSquares

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -112,7 +111,12 @@ public:
     // Shuffled once, on the first read after the map has loaded.
     std::vector<MapSquarePtr> adjacentSquares();
     // The same squares in the same order, one by one without a list.
-    void forEachAdjacent(const std::function<void(const MapSquare&)>& visit);
+    template <class Visit>
+    void forEachAdjacent(Visit&& visit) {
+        if (!drawAdjacent()) return;
+        for (auto& w : adjacentSquares_)
+            if (auto sq = w.lock()) visit(static_cast<const MapSquare&>(*sq));
+    }
     std::vector<MapSquarePtr> kittycornerSquares();
     // Saved games: whether the neighbours' order has been drawn, and setting
     // it to a saved order instead of drawing it. False, changing nothing,
