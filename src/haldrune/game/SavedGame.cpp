@@ -624,17 +624,48 @@ XmlDocPtr SavedGame::write(int slot) {
     return doc;
 }
 
+SavedGame::Prepared SavedGame::prepare(const pugi::xml_document& doc) {
+    Prepared p;
+    p.refusal = SavedGameCheck::refusal(doc.document_element());
+    if (!p.refusal.empty()) return p;
+    // Built from a repaired copy: what was mended is what the next save writes.
+    p.doc = std::make_shared<pugi::xml_document>();
+    p.doc->append_copy(doc.document_element());
+    SavedGameCheck::repair(p.doc->document_element(), &p.repairs);
+    return p;
+}
+
+SavedGame::Prepared SavedGame::prepare(XmlDocPtr doc) {
+    Prepared p;
+    if (!doc) {
+        p.refusal = "there is no document";
+        return p;
+    }
+    p.refusal = SavedGameCheck::refusal(doc->document_element());
+    if (!p.refusal.empty()) return p;
+    SavedGameCheck::repair(doc->document_element(), &p.repairs);
+    p.doc = std::move(doc);
+    return p;
+}
+
 bool SavedGame::load(const pugi::xml_document& doc, int slot) {
     Utils::log("Loading fort from save slot " + std::to_string(slot));
-    if (std::string why = SavedGameCheck::refusal(doc.document_element()); !why.empty()) {
-        Utils::logError("The saved game cannot be loaded: " + why);
+    return buildPrepared(prepare(doc));
+}
+
+bool SavedGame::load(Prepared prepared, int slot) {
+    Utils::log("Loading fort from save slot " + std::to_string(slot));
+    return buildPrepared(std::move(prepared));
+}
+
+bool SavedGame::buildPrepared(Prepared prepared) {
+    if (!prepared.refusal.empty()) {
+        Utils::logError("The saved game cannot be loaded: " + prepared.refusal);
         return false;
     }
-    // Built from a repaired copy: what was mended is what the next save writes.
-    pugi::xml_document repaired;
-    repaired.append_copy(doc.document_element());
-    pugi::xml_node root = repaired.document_element();
-    SavedGameCheck::repair(root);
+    for (auto& line : prepared.repairs)
+        Utils::logError(line);
+    pugi::xml_node root = prepared.doc->document_element();
     // The game is built into fresh roots; the caller drops them on failure.
     Context::map = std::make_shared<Map>();
     LoadState st;

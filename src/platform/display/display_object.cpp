@@ -296,13 +296,18 @@ bool DisplayObject::hasEventListener(EventType type) const {
 
 void DisplayObject::invokeListeners(Event& e) {
     e.currentTarget = this;
+    // Only the pointer's events have a point to map; the stage's events
+    // reach every object of a subtree added or removed, each of its ancestors
+    // in turn, and mapping for each would cost a matrix chain every time.
     if (e.target && e.type != EventType::EnterFrame && e.type != EventType::KeyDown &&
-        e.type != EventType::KeyUp) {
+        e.type != EventType::KeyUp && e.type != EventType::AddedToStage &&
+        e.type != EventType::RemovedFromStage) {
         Point l = globalToLocal({e.stageX, e.stageY});
         e.localX = l.x;
         e.localY = l.y;
     }
     if (e.phase == EventPhase::AtTarget) beforeListeners(e);
+    if (!hasEventListener(e.type)) return;
     // Listeners added during this dispatch wait for the next one; removed ones are skipped.
     auto snapshot = listeners_;
     for (auto& l : snapshot) {
@@ -318,6 +323,7 @@ void DisplayObject::dispatchEvent(Event& e) {
     auto self = shared_from_this();
     e.target = this;
     std::vector<std::shared_ptr<DisplayObject>> path;  // ancestors, nearest first
+    path.reserve(16);
     for (auto p = parentObject(); p; p = p->parentObject())
         path.push_back(p);
     e.phase = EventPhase::Capturing;
