@@ -92,9 +92,10 @@ void prefetch(std::vector<SaveManagerCookies::FortRead> games) {
     auto& kept = saveState().prefetched;
     kept.clear();
     for (auto& game : games)
-        kept.push_back({game.slot, game.stamp, std::async(std::launch::async, [doc = std::move(game.doc)]() mutable {
-                            return SavedGame::prepare(std::move(doc));
-                        })});
+        kept.push_back(
+            {game.slot, game.stamp, std::async(std::launch::async, [doc = std::move(game.doc)]() mutable {
+                 return SavedGame::prepare(std::move(doc));
+             })});
 }
 
 // The slot's prefetched game, waited for, when the slot still holds it. The

@@ -32,8 +32,8 @@ public:
     // A document checked (SavedGameCheck::refusal) and, unless refused,
     // repaired into the document the game is built from.
     struct Prepared {
-        std::string refusal;  // why the document cannot be loaded, or ""
-        XmlDocPtr doc;        // the repaired document; none when refused
+        std::string refusal;               // why the document cannot be loaded, or ""
+        XmlDocPtr doc;                     // the repaired document; none when refused
         std::vector<std::string> repairs;  // the repairs' lines, for the log
     };
     // Logs nothing and touches no game, so it may run on any thread. The

@@ -48,7 +48,8 @@ public:
         if (lines_++ < kLines) put(line);
     }
     ~Repairs() {
-        if (lines_ > kLines) put("The saved game needed " + std::to_string(lines_ - kLines) + " more repairs.");
+        if (lines_ > kLines)
+            put("The saved game needed " + std::to_string(lines_ - kLines) + " more repairs.");
     }
 
 private:
