@@ -12,6 +12,8 @@ namespace platform {
 namespace {
 uint64_t g_revision = 1;
 ListenerId g_nextListenerId = 1;
+// Whether anything ever listened for the stage's events in the capture phase.
+bool g_stageEventsCaptured = false;
 
 struct FrameRegistration {
     std::weak_ptr<DisplayObject> owner;
@@ -268,6 +270,8 @@ ListenerId DisplayObject::addEventListener(EventType type, Listener fn, bool use
     auto e =
         std::make_shared<ListenerEntry>(ListenerEntry{g_nextListenerId++, type, useCapture, std::move(fn)});
     listeners_.push_back(e);
+    if (useCapture && (type == EventType::AddedToStage || type == EventType::RemovedFromStage))
+        g_stageEventsCaptured = true;
     if (type == EventType::EnterFrame) frameListeners().push_back({weak_from_this(), e, e->id});
     return e->id;
 }
@@ -365,7 +369,17 @@ void DisplayObject::resetFrameListeners() {
 void DisplayObject::notifyStage(bool added) {
     Event e;
     e.type = added ? EventType::AddedToStage : EventType::RemovedFromStage;
-    dispatchEvent(e);
+    if (g_stageEventsCaptured) {
+        dispatchEvent(e);
+        return;
+    }
+    // The stage's events do not bubble: with nothing listening above in the
+    // capture phase, the object alone hears its own, and every object of a
+    // subtree that joins or leaves the stage need not walk up to it.
+    auto self = shared_from_this();
+    e.target = this;
+    e.phase = EventPhase::AtTarget;
+    invokeListeners(e);
 }
 
 }  // namespace platform
