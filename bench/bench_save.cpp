@@ -2,10 +2,11 @@
 // (day 100, or the last day before it ends), headless, each as a fraction of one frame at 30 frames per
 // second, on the main thread. Saving is the manual save as the game makes it: the document is built and
 // serialised here, and compressed, written, flushed and checked on the stores' thread. Loading is the
-// player's load from the load screen. Untimed: the screen lists the slots when it opens (reading each
-// whole, as it does), then shows the list for two frames, while the slots read are checked and repaired
-// on a thread of their own. Timed: the click's load, which waits for that thread if it is still at work
-// and builds the game from the slot's document, its map completed.
+// player's load from the load screen, in the game's order. Untimed: the player leaves the game in
+// progress for the main menu (which lets that game go) and opens the load screen, which lists the slots
+// (reading each whole, as it does); the list shows for two frames, while the slots read are checked and
+// repaired on a thread of their own. Timed: the click's load, which waits for that thread if it is still
+// at work and builds the game from the slot's document, its map completed.
 
 #include <benchmark/benchmark.h>
 
@@ -113,7 +114,11 @@ void BM_SaveHugeCityDay100(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveHugeCityDay100)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_LoadHugeCityDay100(benchmark::State& state) {
+// With `fromTheMenu`, the game's order; without, the slot is loaded over the
+// game in progress, which the game never does: the squares' art that the
+// menu lets go is still there, and the game in progress is let go inside
+// the load.
+void loadFromTheList(benchmark::State& state, bool fromTheMenu) {
     if (gameDay() < 30 || !haldrune::SaveManager::saveFort(1)) {
         state.SkipWithError("the recorded game was not played");
         return;
@@ -121,6 +126,10 @@ void BM_LoadHugeCityDay100(benchmark::State& state) {
     double totalMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (fromTheMenu) {
+            haldrune::Context::resetGame();
+            playedGame().harness->step(3);
+        }
         platform::LocalStore::waitForWrites();
         if (haldrune::SaveManager::loadFortList().empty()) state.SkipWithError("no slot was listed");
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(2 * kFrameMs));
@@ -130,9 +139,18 @@ void BM_LoadHugeCityDay100(benchmark::State& state) {
         totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (!loaded) state.SkipWithError("the game was not loaded");
     }
-    report(state, totalMs, "load");
+    report(state, totalMs, fromTheMenu ? "load" : "load over the game");
+}
+
+void BM_LoadHugeCityDay100(benchmark::State& state) {
+    loadFromTheList(state, true);
 }
 BENCHMARK(BM_LoadHugeCityDay100)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_LoadHugeCityDay100OverTheGame(benchmark::State& state) {
+    loadFromTheList(state, false);
+}
+BENCHMARK(BM_LoadHugeCityDay100OverTheGame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
