@@ -131,7 +131,7 @@ void loadFromTheList(benchmark::State& state, bool fromTheMenu) {
             playedGame().harness->step(3);
         }
         platform::LocalStore::waitForWrites();
-        if (haldrune::SaveManager::loadFortList().empty()) state.SkipWithError("no slot was listed");
+        if (haldrune::SaveManager::listSlotsToLoad().empty()) state.SkipWithError("no slot was listed");
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(2 * kFrameMs));
         state.ResumeTiming();
         auto start = Clock::now();

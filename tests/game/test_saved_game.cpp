@@ -767,7 +767,9 @@ TEST_F(SavedGameTest, ALoadFromTheListBuildsTheSlotAsItStandsAtTheClick) {
     auto loadAfresh = [&](bool listFirst) {
         Context::resetGame();
         harness.step(3);
-        if (listFirst) EXPECT_FALSE(SaveManager::loadFortList().empty());
+        if (listFirst) {
+            EXPECT_FALSE(SaveManager::listSlotsToLoad().empty());
+        }
         EXPECT_TRUE(SaveManager::loadFort(1));
         // The generator's count of draws runs on over loads.
         auto digest = testkit::gameDigest();
@@ -800,7 +802,7 @@ TEST_F(SavedGameTest, ALoadFromTheListBuildsTheSlotAsItStandsAtTheClick) {
     for (auto& [how, write] : changes) {
         ASSERT_TRUE(SaveManager::saveFort(1));
         ASSERT_TRUE(run("end-day"));  // its autosave goes to slot 0
-        ASSERT_FALSE(SaveManager::loadFortList().empty());
+        ASSERT_FALSE(SaveManager::listSlotsToLoad().empty());
         const int day = Context::fort->day;  // a day past the game listed in slot 1
         write(*SavedGame::write(1));
         Context::resetGame();

@@ -273,6 +273,10 @@ bool SaveManager::hasAutosave() {
 }
 
 std::vector<XmlDocPtr> SaveManager::loadFortList() {
+    return SaveManagerCookies::loadFortList();
+}
+
+std::vector<XmlDocPtr> SaveManager::listSlotsToLoad() {
     std::vector<SaveManagerCookies::FortRead> games;
     auto list = SaveManagerCookies::loadFortList(&games);
     prefetch(std::move(games));
