@@ -308,7 +308,7 @@ bool SaveManager::loadFort(int slot, const XmlDocPtr& given) {
     }
     bool loaded = false;
     try {
-        loaded = ready ? SavedGame::load(std::move(*ready), slot) : SavedGame::load(*doc, slot);
+        loaded = ready ? SavedGame::load(*ready, slot) : SavedGame::load(*doc, slot);
     } catch (const std::exception& e) {
         Utils::logError("Failed to load fort: ", e);
     }

@@ -664,12 +664,12 @@ bool SavedGame::load(const pugi::xml_document& doc, int slot) {
     return buildPrepared(prepare(doc));
 }
 
-bool SavedGame::load(Prepared prepared, int slot) {
+bool SavedGame::load(const Prepared& prepared, int slot) {
     Utils::log("Loading fort from save slot " + std::to_string(slot));
-    return buildPrepared(std::move(prepared));
+    return buildPrepared(prepared);
 }
 
-bool SavedGame::buildPrepared(Prepared prepared) {
+bool SavedGame::buildPrepared(const Prepared& prepared) {
     if (!prepared.refusal.empty()) {
         Utils::logError("The saved game cannot be loaded: " + prepared.refusal);
         return false;

@@ -46,7 +46,7 @@ public:
     // completes the map. False, with the reason logged, when the document
     // holds no game; the caller then drops what was built.
     static bool load(const pugi::xml_document& doc, int slot);
-    static bool load(Prepared prepared, int slot);
+    static bool load(const Prepared& prepared, int slot);
 
     // A pasted document: parsed with the size and depth caps, or none with
     // the reason in `error`.
@@ -55,7 +55,7 @@ public:
     static bool depthWithin(const pugi::xml_node& node, size_t maxDepth = MAX_DEPTH);
 
 private:
-    static bool buildPrepared(Prepared prepared);
+    static bool buildPrepared(const Prepared& prepared);
 };
 
 }  // namespace haldrune
