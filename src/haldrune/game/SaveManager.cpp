@@ -91,11 +91,17 @@ const char* flag(bool on) {
 void prefetch(std::vector<SaveManagerCookies::FortRead> games) {
     auto& kept = saveState().prefetched;
     kept.clear();
-    for (auto& game : games)
-        kept.push_back(
-            {game.slot, game.stamp, std::async(std::launch::async, [doc = std::move(game.doc)]() mutable {
-                 return SavedGame::prepare(std::move(doc));
-             })});
+    for (auto& game : games) {
+        try {
+            kept.push_back(
+                {game.slot, game.stamp, std::async(std::launch::async, [doc = std::move(game.doc)]() mutable {
+                     return SavedGame::prepare(std::move(doc));
+                 })});
+        } catch (const std::exception& e) {
+            // No thread to be had: the click reads the slot itself.
+            Utils::logError("Couldn't read ahead save slot " + std::to_string(game.slot) + ": ", e);
+        }
+    }
 }
 
 // The slot's prefetched game, waited for, when the slot still holds it. The
