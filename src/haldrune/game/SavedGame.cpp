@@ -8,6 +8,8 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -137,7 +139,7 @@ std::string cell(const MapSquarePtr& sq) {
     return std::to_string(sq->xIndex) + "," + std::to_string(sq->yIndex);
 }
 
-bool parseCell(std::string_view text, int& x, int& y) {
+bool parseCell(const std::string& text, int& x, int& y) {
     auto comma = text.find(',');
     if (comma == std::string::npos) return false;
     auto a = std::from_chars(text.data(), text.data() + comma, x);
@@ -476,14 +478,15 @@ void restoreNeighbours(std::string_view text) {
     forEachPiece(text, ";", [&](std::string_view entry) {
         auto colon = entry.find(':');
         int x = 0, y = 0;
-        if (colon == std::string_view::npos || !parseCell(trimmed(entry.substr(0, colon)), x, y)) return true;
+        if (colon == std::string_view::npos || !parseCell(std::string(trimmed(entry.substr(0, colon))), x, y))
+            return true;
         auto sq = map.getMapsquare(x, y);
         if (!sq || sq->xIndex != x || sq->yIndex != y || sq->adjacentKnown()) return true;
         std::vector<MapSquarePtr> order;
         bool ok = true;
         forEachPiece(entry.substr(colon + 1), BLANKS, [&](std::string_view c) {
             int nx = 0, ny = 0;
-            auto n = parseCell(c, nx, ny) ? map.getMapsquare(nx, ny) : nullptr;
+            auto n = parseCell(std::string(c), nx, ny) ? map.getMapsquare(nx, ny) : nullptr;
             if (!n || Utils::vectorContains(order, n))
                 ok = false;
             else
