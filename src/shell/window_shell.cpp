@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/event.h"
+#include "platform/display/shape.h"
 #include "platform/services/device.h"
 #include "platform/services/lifecycle.h"
 
@@ -292,6 +293,7 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
     SDL_DisableScreenSaver();
     uint64_t start = SDL_GetTicks64();
     int64_t frameStart = 0;
+    int64_t trimmedAt = 0;
     bool first = true;
     while (!quit_) {
         int64_t now = static_cast<int64_t>(SDL_GetTicks64() - start);
@@ -312,6 +314,12 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         if (now - frameStart > 250) frameStart = now;
         rt.tick();
         present(frame_.render(*rt.stage()));
+        // The pictures of art no longer shown are let go after a while: a
+        // backdrop's within half a second, smaller ones after three.
+        if (now - trimmedAt >= 250) {
+            trimmedAt = now;
+            platform::VectorSource::trimRasters(12, 2);
+        }
         bool hand = rt.stage()->wantsHandCursor();
         if (hand != handShown_) {
             SDL_SetCursor(hand ? hand_ : arrow_);

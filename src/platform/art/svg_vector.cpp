@@ -2,6 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <list>
 #include <stdexcept>
 
 namespace platform {
@@ -12,18 +13,73 @@ std::string takeMessage(GError* err, const char* fallback) {
     if (err) g_error_free(err);
     return m;
 }
+
+// Parses a document that librsvg accepted once: a failure now is a fault of
+// the library, not of the art.
+_RsvgHandle* parse(const std::string& document, GError** err) {
+    // No base file: the document cannot reach anything outside itself.
+    _RsvgHandle* h =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), err);
+    // Absolute units (mm, pt) as a browser reads them; plain numbers are px.
+    if (h) rsvg_handle_set_dpi(h, 96);
+    return h;
+}
+
 }  // namespace
+
+// The drawings parsed now, the one used last first. Its lock is never taken
+// while holding a drawing's own lock; a drawing busy elsewhere is let go later.
+struct ParsedDrawings {
+    static constexpr size_t kKeptText = 256 << 10;
+
+    std::mutex mutex;
+    std::list<const SvgVector*> used;  // the one used last first
+    size_t text = 0;                   // the bytes of their documents
+
+    static ParsedDrawings& get() {
+        static ParsedDrawings* parsed = new ParsedDrawings;  // outlives every drawing
+        return *parsed;
+    }
+
+    void touch(const SvgVector& d) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (d.listed_) {
+            used.remove(&d);
+            text -= d.document_.size();
+        }
+        used.push_front(&d);
+        d.listed_ = true;
+        text += d.document_.size();
+        for (auto it = std::prev(used.end()); text > kKeptText && it != used.begin();) {
+            const SvgVector* old = *it;
+            std::unique_lock<std::mutex> oldLock(old->mutex_, std::try_to_lock);
+            if (!oldLock) {
+                --it;
+                continue;
+            }
+            if (old->handle_) g_object_unref(old->handle_);
+            old->handle_ = nullptr;
+            old->listed_ = false;
+            text -= old->document_.size();
+            it = std::prev(used.erase(it));
+        }
+    }
+
+    void forget(const SvgVector& d) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!d.listed_) return;
+        used.remove(&d);
+        text -= d.document_.size();
+        d.listed_ = false;
+    }
+};
 
 SvgVector::SvgVector(std::string document, double viewportWidth, double viewportHeight)
     : document_(std::move(document)), viewportWidth_(viewportWidth), viewportHeight_(viewportHeight) {
     GError* err = nullptr;
-    // No base file: the document cannot reach anything outside itself.
-    handle_ =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document_.data()), document_.size(), &err);
+    handle_ = parse(document_, &err);
     if (!handle_)
         throw std::runtime_error("librsvg refused the drawing: " + takeMessage(err, "unknown error"));
-    // Absolute units (mm, pt) as a browser reads them; plain numbers are px.
-    rsvg_handle_set_dpi(handle_, 96);
     RsvgRectangle viewport{0, 0, viewportWidth_, viewportHeight_};
     RsvgRectangle ink{}, logical{};
     if (!rsvg_handle_get_geometry_for_layer(handle_, nullptr, &viewport, &ink, &logical, &err)) {
@@ -33,10 +89,26 @@ SvgVector::SvgVector(std::string document, double viewportWidth, double viewport
                                  takeMessage(err, "unknown error"));
     }
     bounds_ = {ink.x, ink.y, ink.width, ink.height};
+    ParsedDrawings::get().touch(*this);
 }
 
 SvgVector::~SvgVector() {
+    ParsedDrawings::get().forget(*this);
     if (handle_) g_object_unref(handle_);
+}
+
+bool SvgVector::parsed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handle_ != nullptr;
+}
+
+_RsvgHandle* SvgVector::handle() const {
+    if (!handle_) {
+        GError* err = nullptr;
+        handle_ = parse(document_, &err);
+        if (err) g_error_free(err);
+    }
+    return handle_;
 }
 
 void SvgVector::render(cairo_t* cr) const {
@@ -45,12 +117,16 @@ void SvgVector::render(cairo_t* cr) const {
     // percentages mean; librsvg does not clip the outermost element to it.
     RsvgRectangle viewport{0, 0, viewportWidth_, viewportHeight_};
     GError* err = nullptr;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!rsvg_handle_render_document(handle_, cr, &viewport, &err)) {
-        // A drawing that loaded once renders; a failure here is a cairo
-        // error state that the caller's context already carries.
-        if (err) g_error_free(err);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        _RsvgHandle* h = handle();
+        if (h && !rsvg_handle_render_document(h, cr, &viewport, &err)) {
+            // A drawing that loaded once renders; a failure here is a cairo
+            // error state that the caller's context already carries.
+            if (err) g_error_free(err);
+        }
     }
+    ParsedDrawings::get().touch(*this);
 }
 
 void SvgVector::draw(cairo_t* cr) const {
