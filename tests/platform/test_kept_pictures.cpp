@@ -169,3 +169,52 @@ TEST(ParsedDrawingsTest, OnlyTheDrawingsUsedLastStayParsedAndTheOthersAreParsedA
 }
 
 }  // namespace
+
+namespace {
+
+std::string leaf(const std::string& group, const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><defs/><g" +
+           group + ">" + body + "</g></svg>";
+}
+
+TEST(SolidFillTest, APlainRectangleOfOneColourIsFilledInsteadOfRasterised) {
+    SvgVector veil(leaf("",
+                        "<rect x=\"-128\" y=\"-64\" width=\"1280\" height=\"728\" fill=\"#336699\" "
+                        "opacity=\"0.5\"/>"),
+                   1024, 600);
+    auto f = veil.solidFill();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->rect.x, -128);
+    EXPECT_EQ(f->rect.y, -64);
+    EXPECT_EQ(f->rect.width, 1280);
+    EXPECT_EQ(f->rect.height, 728);
+    EXPECT_NEAR(f->red, 0x33 / 255.0, 1e-9);
+    EXPECT_NEAR(f->green, 0x66 / 255.0, 1e-9);
+    EXPECT_NEAR(f->blue, 0x99 / 255.0, 1e-9);
+    EXPECT_NEAR(f->alpha, 0.5, 1e-9);
+
+    auto inherited = SvgVector(leaf(" fill=\"#fff\" fill-opacity=\"0.5\"",
+                                    "<rect width=\"10\" height=\"10\" opacity=\"0.5\"/>"),
+                               10, 10)
+                         .solidFill();
+    ASSERT_TRUE(inherited);
+    EXPECT_EQ(inherited->red, 1);
+    EXPECT_NEAR(inherited->alpha, 0.25, 1e-9);
+
+    // What draws more than one plain fill is rasterised as before.
+    for (const std::string& body : {
+             std::string("<rect width=\"10\" height=\"10\" stroke=\"#000\"/>"),
+             std::string("<rect width=\"10\" height=\"10\" rx=\"2\"/>"),
+             std::string("<rect width=\"10\" height=\"10\" transform=\"rotate(10)\"/>"),
+             std::string("<rect width=\"10\" height=\"10\" fill=\"url(#g)\"/>"),
+             std::string("<rect width=\"10\" height=\"10\"/><rect width=\"5\" height=\"5\"/>"),
+             std::string("<circle r=\"5\"/>"),
+             std::string("<rect width=\"10%\" height=\"10\"/>"),
+         })
+        EXPECT_FALSE(SvgVector(leaf("", body), 10, 10).solidFill()) << body;
+    EXPECT_FALSE(
+        SvgVector(leaf(" transform=\"scale(2)\"", "<rect width=\"10\" height=\"10\"/>"), 10, 10).solidFill());
+}
+
+}  // namespace

@@ -2,8 +2,14 @@
 
 #include <librsvg/rsvg.h>
 
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <list>
 #include <stdexcept>
+#include <string_view>
 
 namespace platform {
 
@@ -23,6 +29,83 @@ _RsvgHandle* parse(const std::string& document, GError** err) {
     // Absolute units (mm, pt) as a browser reads them; plain numbers are px.
     if (h) rsvg_handle_set_dpi(h, 96);
     return h;
+}
+
+bool number(const char* text, double& out) {
+    const char* end = text + std::strlen(text);
+    auto [at, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && at == end && *text;
+}
+
+// #rgb or #rrggbb.
+bool colour(std::string_view v, SolidFill& f) {
+    if (v.empty() || v[0] != '#' || (v.size() != 4 && v.size() != 7)) return false;
+    unsigned value = 0;
+    auto [at, ec] = std::from_chars(v.data() + 1, v.data() + v.size(), value, 16);
+    if (ec != std::errc() || at != v.data() + v.size()) return false;
+    if (v.size() == 4)
+        value = ((value >> 8) & 0xF) * 0x110000 | ((value >> 4) & 0xF) * 0x1100 | (value & 0xF) * 0x11;
+    f.red = ((value >> 16) & 0xFF) / 255.0;
+    f.green = ((value >> 8) & 0xFF) / 255.0;
+    f.blue = (value & 0xFF) / 255.0;
+    return true;
+}
+
+// The painting attributes of the drawing's group and its rectangle. False
+// for anything that could draw more than a plain fill.
+bool paint(pugi::xml_node n, SolidFill& f, bool& filled) {
+    for (auto a : n.attributes()) {
+        std::string_view name = a.name(), v = a.value();
+        double x = 0;
+        if (name == "fill") {
+            if (!colour(v, f)) return false;
+            filled = true;
+        } else if (name == "opacity" || name == "fill-opacity") {
+            if (!number(a.value(), x) || x < 0 || x > 1) return false;
+            f.alpha *= x;
+        } else if (name == "stroke") {
+            if (v != "none") return false;
+        } else if (name == "x" || name == "y" || name == "width" || name == "height") {
+            if (std::string_view(n.name()) != "rect" || !number(a.value(), x)) return false;
+        } else if (!(name.starts_with("stroke-") || name.starts_with("font") || name == "fill-rule" ||
+                     name == "clip-rule" || name == "id")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The drawing as one rectangle of one colour, when it is only that.
+std::optional<SolidFill> solidOf(const std::string& document) {
+    if (document.find("<rect") == std::string::npos || std::count(document.begin(), document.end(), '<') > 6)
+        return std::nullopt;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(document.data(), document.size())) return std::nullopt;
+    pugi::xml_node svg = doc.document_element(), group, rect;
+    for (auto c : svg.children()) {
+        std::string_view name = c.name();
+        if (c.type() != pugi::node_element) return std::nullopt;
+        if (name == "defs" && !c.first_child()) continue;
+        if (name != "g" || group) return std::nullopt;
+        group = c;
+    }
+    for (auto c : group.children()) {
+        if (c.type() != pugi::node_element || std::string_view(c.name()) != "rect" || rect)
+            return std::nullopt;
+        rect = c;
+    }
+    SolidFill f;
+    bool filled = false;
+    if (!rect || !paint(group, f, filled) || !paint(rect, f, filled)) return std::nullopt;
+    if (!filled) f.red = f.green = f.blue = 0;  // black, as SVG fills by default
+    double x = 0, y = 0, w = 0, h = 0;
+    number(rect.attribute("x").value(), x);
+    number(rect.attribute("y").value(), y);
+    if (!number(rect.attribute("width").value(), w) || !number(rect.attribute("height").value(), h) ||
+        w <= 0 || h <= 0)
+        return std::nullopt;
+    f.rect = {x, y, w, h};
+    return f;
 }
 
 }  // namespace
@@ -89,6 +172,7 @@ SvgVector::SvgVector(std::string document, double viewportWidth, double viewport
                                  takeMessage(err, "unknown error"));
     }
     bounds_ = {ink.x, ink.y, ink.width, ink.height};
+    solid_ = solidOf(document_);
     ParsedDrawings::get().touch(*this);
 }
 

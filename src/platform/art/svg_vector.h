@@ -35,6 +35,7 @@ public:
     void draw(cairo_t* cr) const override;
     // True where the drawing covers the point (not just its bounds).
     bool hitTest(Point p) const override;
+    std::optional<SolidFill> solidFill() const override { return solid_; }
 
     const std::string& document() const { return document_; }
     // Whether librsvg holds the drawing parsed now (tests).
@@ -49,6 +50,7 @@ private:
     std::string document_;
     double viewportWidth_, viewportHeight_;
     Rect bounds_;
+    std::optional<SolidFill> solid_;
     mutable _RsvgHandle* handle_ = nullptr;
     // librsvg handles may not be used from two threads at once.
     mutable std::mutex mutex_;

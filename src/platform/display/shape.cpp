@@ -36,6 +36,20 @@ struct RasterRegistry {
         static RasterRegistry* registry = new RasterRegistry;  // outlives every source
         return *registry;
     }
+
+    // Before a new backdrop is made: the backdrops no shape on a stage shows
+    // go at once, so that the one leaving and the one coming are not both
+    // kept (a menu giving way to the next).
+    void dropLargeOffStage(const VectorSource* making) {
+        std::lock_guard<std::mutex> registryLock(mutex);
+        for (const VectorSource* src : sources) {
+            if (src == making) continue;
+            std::lock_guard<std::mutex> lock(src->mutex_);
+            if (src->onStage_ <= 0)
+                std::erase_if(src->rasters_,
+                              [](const auto& entry) { return entry.second.bytes() >= kLargeRaster; });
+        }
+    }
 };
 
 VectorSource::~VectorSource() {
@@ -65,6 +79,7 @@ std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) co
     int y0 = static_cast<int>(std::floor(std::min(ay, by))) - 1;
     int y1 = static_cast<int>(std::ceil(std::max(ay, by))) + 1;
     if (x1 - x0 > kMaxRasterSide || y1 - y0 > kMaxRasterSide) return nullptr;
+    if (size_t(x1 - x0) * size_t(y1 - y0) * 4 >= kLargeRaster) registry.dropLargeOffStage(this);
     auto img = std::make_shared<RasterImage>();
     img->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
     img->originX = x0;

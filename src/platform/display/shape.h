@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/display/display_object.h"
@@ -22,6 +23,14 @@ struct RasterImage {
     RasterImage(const RasterImage&) = delete;
     RasterImage& operator=(const RasterImage&) = delete;
     ~RasterImage();
+};
+
+// A rectangle of one colour: filled where its raster would land, as fast as
+// copying that raster and without keeping one (a full-screen veil would take
+// megabytes).
+struct SolidFill {
+    Rect rect;  // in the source's coordinates
+    double red = 0, green = 0, blue = 0, alpha = 1;
 };
 
 // Vector content shared by any number of shapes: art leaves (drawn by
@@ -42,6 +51,8 @@ public:
     virtual Rect bounds() const = 0;
     virtual void draw(cairo_t* cr) const = 0;
     virtual bool hitTest(Point p) const { return bounds().contains(p); }
+    // Set when the whole drawing is one plain rectangle of one colour.
+    virtual std::optional<SolidFill> solidFill() const { return std::nullopt; }
 
     // The source drawn at this scale, made on first use and kept.
     std::shared_ptr<const RasterImage> raster(double scaleX, double scaleY) const;
