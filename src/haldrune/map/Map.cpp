@@ -76,6 +76,10 @@ Map::Map()
     addEventListener(platform::EventType::MouseDown, [this](platform::Event& e) { touchBegan(e); });
 }
 
+Map::~Map() {
+    if (auto stage = prepareStage_.lock()) stage->removePrepareHook(prepareHook_);
+}
+
 // Children need the map's shared ownership, which its constructor does not
 // have yet.
 void Map::attachLayers() {
@@ -338,6 +342,37 @@ void Map::forceUpdateGraphics() {
     if (!doneLoading) return;
     for (auto& sq : allSquares)
         sq->updateGraphics();
+}
+
+void Map::requestGraphics(const MapSquarePtr& square) {
+    auto* rt = platform::Runtime::tryCurrent();
+    if (!rt) {
+        square->drawGraphics();
+        return;
+    }
+    if (prepareStage_.lock() != rt->stage()) {
+        if (auto old = prepareStage_.lock()) old->removePrepareHook(prepareHook_);
+        prepareStage_ = rt->stage();
+        prepareHook_ = rt->stage()->addPrepareHook([this] { drawPendingGraphics(); });
+    }
+    if (square->graphicsPending_) return;
+    square->graphicsPending_ = true;
+    pendingGraphics_.push_back(square);
+}
+
+void Map::drawPendingGraphics() {
+    while (!pendingGraphics_.empty()) {
+        auto pending = std::move(pendingGraphics_);
+        pendingGraphics_.clear();
+        for (auto& weak : pending) {
+            auto sq = weak.lock();
+            if (!sq || !sq->graphicsPending_) continue;
+            sq->graphicsPending_ = false;
+            // A square pushed off the grid, or the squares of a map that has
+            // been replaced, have nothing left to show.
+            if (Context::map.get() == this && sq->gfx()->parent() == squaresLayer_) sq->drawGraphics();
+        }
+    }
 }
 
 void Map::refreshAllDataOverlays() {

@@ -65,6 +65,8 @@ public:
 
 private:
     std::string overlay_;
+    // What the square is to show, bottom first, put on it by show().
+    std::vector<platform::DisplayObjectPtr> layers_;
 
     void addFog();
     void addBase();
@@ -75,6 +77,7 @@ private:
     void addMobIndicator();
     void addHighlight();
     void addSquareInfo();
+    void show(bool replace = false);
     platform::BitmapPtr addIcon(const std::shared_ptr<VanticBitmap>& picture);
     bool needsWall(int x, int y) const;
 };
