@@ -187,7 +187,6 @@ std::string Harness::tree(std::string_view path) const {
 }
 
 bool Harness::snapshot(const std::string& pngPath) const {
-    runtime_->stage()->prepare();
     return Renderer::writePng(*runtime_->stage(), pngPath);
 }
 

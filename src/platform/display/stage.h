@@ -58,8 +58,8 @@ public:
 
     // Work that brings the tree up to date before it is drawn or hit-tested
     // (pictures whose rebuild was put off). It runs at the end of every
-    // frame, before every hit test and whenever prepare() is called; a hook
-    // that itself prepares does nothing.
+    // frame, before every hit test and drawing of the stage, and whenever
+    // prepare() is called; a hook that itself prepares does nothing.
     using PrepareHookId = uint64_t;
     PrepareHookId addPrepareHook(std::function<void()> fn);
     void removePrepareHook(PrepareHookId id);
