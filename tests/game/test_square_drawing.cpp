@@ -3,6 +3,7 @@
 // mission icons, the horde marker and the highlight.
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "haldrune/fort/FortUtils.h"
@@ -13,6 +14,7 @@
 #include "platform/art/art_library.h"
 #include "platform/display/bitmap.h"
 #include "platform/display/clip.h"
+#include "platform/display/shape.h"
 #include "platform/display/text_field.h"
 #include "platform/render/renderer.h"
 #include "platform/services/runtime.h"
@@ -384,6 +386,42 @@ TEST_F(SquareDrawingInFramesTest, AHighlightIsDrawnOnPixelsOfItsOwnNeverOnTheSha
     Context::gui->squareMenu->setSquare(nullptr);
     frame();
     EXPECT_EQ(picturesOf(lit), shared);
+}
+
+// The art's own rasters, which the caches' pictures were made from, are let
+// go after a round of drawing; a later new look draws them again.
+TEST_F(SquareDrawingInFramesTest, TheArtsOwnRastersAreLetGoOnceTheLooksAreMade) {
+    square(3, 3, T::police, true);
+    finishCity();
+    frame();
+    auto police = platform::ArtLibrary::instance().create("GfxSquarePolice");
+    std::vector<std::shared_ptr<const platform::VectorSource>> sources;
+    std::function<void(const platform::DisplayObjectPtr&)> walk = [&](const platform::DisplayObjectPtr& o) {
+        if (auto shape = platform::as<platform::Shape>(o); shape && shape->source())
+            sources.push_back(shape->source());
+        if (auto c = platform::as<platform::Container>(o))
+            for (auto& child : c->children())
+                walk(child);
+    };
+    walk(police);
+    ASSERT_FALSE(sources.empty());
+    auto rasters = [&] {
+        size_t n = 0;
+        for (auto& source : sources)
+            n += source->rasterCount();
+        return n;
+    };
+    EXPECT_EQ(rasters(), 0u);
+    ASSERT_TRUE(cached("type:GfxSquarePolice"));
+    EXPECT_FALSE(cached("type:GfxSquarePolice,darken"));
+    at(3, 3)->setFortified(false);  // the darkened look, made from the art again
+    frame();
+    EXPECT_TRUE(cached("type:GfxSquarePolice,darken"));
+    EXPECT_EQ(rasters(), 0u);
+    auto darkened = picturesOf(at(3, 3));
+    ASSERT_FALSE(darkened.empty());
+    auto& building = darkened.back();
+    EXPECT_NE(checksum(building), 0u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
+#include "haldrune/map/MapSquareGraphics.h"
 #include "haldrune/map/MapSquareType.h"
 #include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
@@ -348,6 +349,7 @@ void Map::requestGraphics(const MapSquarePtr& square) {
     auto* rt = platform::Runtime::tryCurrent();
     if (!rt) {
         square->drawGraphics();
+        MapSquareGraphics::releaseArtRasters();
         return;
     }
     if (prepareStage_.lock() != rt->stage()) {
@@ -373,6 +375,7 @@ void Map::drawPendingGraphics() {
             if (Context::map.get() == this && sq->gfx()->parent() == squaresLayer_) sq->drawGraphics();
         }
     }
+    MapSquareGraphics::releaseArtRasters();
 }
 
 void Map::refreshAllDataOverlays() {

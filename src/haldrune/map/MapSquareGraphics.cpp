@@ -17,6 +17,7 @@
 #include "haldrune/mission/Mission.h"
 #include "platform/art/art_library.h"
 #include "platform/display/clip.h"
+#include "platform/display/shape.h"
 #include "platform/display/text_field.h"
 #include "platform/services/random.h"
 #include "platform/services/reset_registry.h"
@@ -49,6 +50,25 @@ Caches& caches() {
     return c;
 }
 
+ContainerPtr asContainer(const DisplayObjectPtr& o) {
+    return std::dynamic_pointer_cast<Container>(o);
+}
+
+// The vector sources of art baked into the caches since the last release.
+std::set<std::shared_ptr<const platform::VectorSource>>& bakedSources() {
+    static std::set<std::shared_ptr<const platform::VectorSource>> s;
+    return s;
+}
+
+void collectSources(const DisplayObjectPtr& o) {
+    if (auto shape = std::dynamic_pointer_cast<platform::Shape>(o)) {
+        if (shape->source()) bakedSources().insert(shape->source());
+    } else if (auto c = asContainer(o)) {
+        for (auto& child : c->children())
+            collectSources(child);
+    }
+}
+
 int& rasterCounter() {
     static int n = 0;
     return n;
@@ -64,10 +84,6 @@ DisplayObjectPtr makeArt(const std::string& cls) {
     auto art = platform::ArtLibrary::instance().create(cls);
     if (!art && missingArt().insert(cls).second) Utils::logError("No art for " + cls);
     return art;
-}
-
-ContainerPtr asContainer(const DisplayObjectPtr& o) {
-    return std::dynamic_pointer_cast<Container>(o);
 }
 
 // Takes away every child of a container but the one named `keep`.
@@ -109,6 +125,7 @@ Picture createVanticBitmap(const DisplayObjectPtr& art, double gutter = 1,
     ++rasterCounter();
     auto picture = std::make_shared<VanticBitmap>(holder, gutter);
     holder->removeChild(art.get());
+    collectSources(art);
     return picture;
 }
 
@@ -488,6 +505,12 @@ void MapSquareGraphics::clearMobIndicator() {
     if (MOB_INDICATOR_BITMAP) MOB_INDICATOR_BITMAP->removeFromParent();
 }
 
+void MapSquareGraphics::releaseArtRasters() {
+    for (auto& source : bakedSources())
+        source->clearRasters();
+    bakedSources().clear();
+}
+
 void MapSquareGraphics::disposeCache() {
     caches() = Caches{};
 }
@@ -500,6 +523,7 @@ void MapSquareGraphics::reset() {
     MOB_INDICATOR_POSITION = {};
     rasterCounter() = 0;
     missingArt().clear();
+    bakedSources().clear();
 }
 
 namespace {
