@@ -194,34 +194,6 @@ TEST_F(DisplayTree, StageEventsOnAttachAndDetach) {
     EXPECT_EQ(added, 2);
 }
 
-// Bitmaps skip the stage events when nobody listens; whoever does still
-// hears them, on the bitmap itself or capturing on an ancestor.
-TEST_F(DisplayTree, BitmapsStageEventsReachTheirListeners) {
-    auto p = named("p");
-    stage.addChild(p);
-    auto own = std::make_shared<Bitmap>(), captured = std::make_shared<Bitmap>();
-    int ownAdded = 0, ownRemoved = 0, capturedAdded = 0;
-    own->addEventListener(EventType::AddedToStage, [&](Event&) { ++ownAdded; });
-    own->addEventListener(EventType::RemovedFromStage, [&](Event&) { ++ownRemoved; });
-    auto holder = named("holder");
-    holder->addEventListener(
-        EventType::AddedToStage,
-        [&](Event& e) {
-            if (e.target == captured.get()) ++capturedAdded;
-        },
-        true);
-    p->addChild(own);
-    p->addChild(holder);
-    holder->addChild(captured);
-    EXPECT_EQ(ownAdded, 1);
-    EXPECT_EQ(capturedAdded, 1);
-    own->removeFromParent();
-    EXPECT_EQ(ownRemoved, 1);
-    auto quiet = std::make_shared<Bitmap>();
-    p->addChild(quiet);
-    EXPECT_TRUE(quiet->onStage());
-}
-
 TEST_F(DisplayTree, PrepareHooksRunBeforeHitTestsAndNeverWithinThemselves) {
     int runs = 0;
     Stage::PrepareHookId id = 0;

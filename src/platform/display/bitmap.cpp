@@ -112,16 +112,6 @@ void Bitmap::setSmoothing(bool v) {
     if (v != smoothing_) smoothing_ = v, invalidate();
 }
 
-void Bitmap::notifyStage(bool added) {
-    // The event does not bubble: it reaches the bitmap's own listeners and
-    // its ancestors' capturing ones, and any listener of the kind counts.
-    EventType type = added ? EventType::AddedToStage : EventType::RemovedFromStage;
-    bool heard = hasEventListener(type);
-    for (auto p = parentObject(); p && !heard; p = p->parentObject())
-        heard = p->hasEventListener(type);
-    if (heard) DisplayObject::notifyStage(added);
-}
-
 Rect Bitmap::contentBounds() const {
     if (!data_ || data_->disposed()) return {};
     return {0, 0, double(data_->width()), double(data_->height())};

@@ -65,9 +65,6 @@ public:
     void setSmoothing(bool v);
 
     Rect contentBounds() const override;
-    // Only dispatched when a listener could hear it: the map's squares add and
-    // remove thousands of bitmaps, which nothing listens to.
-    void notifyStage(bool added) override;
 
 private:
     BitmapDataPtr data_;
