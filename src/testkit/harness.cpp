@@ -96,6 +96,8 @@ void Harness::setScreenSize(int width, int height) {
 }
 
 DisplayObjectPtr Harness::find(std::string_view path) const {
+    // What is looked at is up to date, as it would be drawn.
+    runtime_->stage()->prepare();
     if (path.empty()) return runtime_->stage();
     return runtime_->stage()->byPath(path);
 }

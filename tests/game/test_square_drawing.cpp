@@ -3,6 +3,7 @@
 // mission icons, the horde marker and the highlight.
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "haldrune/fort/FortUtils.h"
@@ -13,7 +14,10 @@
 #include "platform/art/art_library.h"
 #include "platform/display/bitmap.h"
 #include "platform/display/clip.h"
+#include "platform/display/shape.h"
 #include "platform/display/text_field.h"
+#include "platform/render/renderer.h"
+#include "platform/services/runtime.h"
 #include "test_fort_fixture.h"
 
 namespace {
@@ -286,6 +290,138 @@ TEST_F(SquareDrawingTest, AHighlightedSquareIsOnePicture) {
     EXPECT_EQ(sq->gfx()->numChildren(), 1);
     Context::gui->squareMenu->setSquare(nullptr);
     EXPECT_GT(sq->gfx()->numChildren(), 1);
+}
+
+// With a runtime, as in the game: a square asks to be drawn and is drawn
+// once, before the stage is next drawn, hit-tested or looked at.
+class SquareDrawingInFramesTest : public SquareDrawingTest {
+protected:
+    platform::Runtime rt;
+    void frame() { rt.tick(); }
+    static uint64_t checksum(const BitmapDataPtr& data) {
+        uint64_t sum = 0;
+        for (int y = 0; y < data->height(); ++y)
+            for (int x = 0; x < data->width(); ++x)
+                sum = sum * 31 + data->getPixel32(x, y);
+        return sum;
+    }
+};
+
+TEST_F(SquareDrawingInFramesTest, ASquareChangedSeveralTimesBeforeAFrameIsDrawnOnceAsItsLastState) {
+    finishCity();
+    frame();
+    auto sq = at(4, 4);
+    sq->setScouted(true);
+    sq->numFood = 5;
+    sq->updateGraphics();
+    EXPECT_EQ(sq->gfx()->numChildren(), 0);  // not yet: it was deep in the fog
+    sq->setFortified(true);
+    EXPECT_EQ(sq->gfx()->numChildren(), 0);
+    frame();
+    EXPECT_FALSE(cached("icon:food"));  // the state with food was never drawn
+    EXPECT_TRUE(cached("type:GfxSquareField"));
+    EXPECT_TRUE(cached("wall:-ne--nw-"));
+    auto shown = picturesOf(sq);
+    EXPECT_EQ(shown.size(), 3u);  // ground, walls, building
+    EXPECT_FALSE(G(at(5, 4)).wallLabel().empty());
+    EXPECT_GT(at(5, 4)->gfx()->numChildren(), 0);  // the neighbour below shows its wall
+}
+
+TEST_F(SquareDrawingInFramesTest, HitTestsDrawingsAndLookupsSeeAChangeAtOnce) {
+    finishCity();
+    frame();
+    at(4, 4)->setScouted(true);
+    rt.stage()->hitTarget({1, 1});
+    EXPECT_GT(at(4, 4)->gfx()->numChildren(), 0);
+    at(7, 7)->setScouted(true);
+    auto* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+    platform::Renderer::renderStage(*rt.stage(), target);
+    cairo_surface_destroy(target);
+    EXPECT_GT(at(7, 7)->gfx()->numChildren(), 0);
+    at(2, 7)->setScouted(true);
+    rt.stage()->prepare();
+    EXPECT_GT(at(2, 7)->gfx()->numChildren(), 0);
+}
+
+TEST_F(SquareDrawingInFramesTest, ARedrawThatShowsTheSameKeepsThePicturesOnlyChangedSquaresGetNewOnes) {
+    square(4, 4, T::police, true);
+    finishCity();
+    frame();
+    auto police = at(4, 4), below = at(5, 4);
+    auto kept = police->gfx()->children();
+    auto revision = police->gfx()->subtreeRevision();
+    auto before = below->gfx()->children();
+    ASSERT_FALSE(kept.empty());
+    // Reclaiming the square below redraws its neighbours; the police
+    // station's own upper walls do not change.
+    below->setFortified(true);
+    frame();
+    EXPECT_EQ(police->gfx()->children(), kept);
+    EXPECT_EQ(police->gfx()->subtreeRevision(), revision);
+    EXPECT_NE(below->gfx()->children(), before);
+}
+
+TEST_F(SquareDrawingInFramesTest, AHighlightIsDrawnOnPixelsOfItsOwnNeverOnTheSharedOnes) {
+    square(3, 3, T::police, true);
+    square(3, 6, T::police, true);
+    finishCity();
+    frame();
+    auto lit = at(3, 3), other = at(3, 6);
+    auto shared = picturesOf(other);
+    ASSERT_EQ(picturesOf(lit), shared);  // the same look shares its pixels
+    std::vector<uint64_t> sums;
+    for (auto& data : shared)
+        sums.push_back(checksum(data));
+    auto otherPictures = other->gfx()->children();
+    Context::gui->squareMenu->setSquare(lit);
+    frame();
+    ASSERT_EQ(lit->gfx()->numChildren(), 1);
+    auto flat = picturesOf(lit)[0];
+    EXPECT_EQ(std::find(shared.begin(), shared.end(), flat), shared.end());
+    EXPECT_EQ(other->gfx()->children(), otherPictures);
+    for (auto& child : other->gfx()->children())
+        EXPECT_TRUE(child->filters().empty());
+    for (size_t i = 0; i < shared.size(); ++i)
+        EXPECT_EQ(checksum(shared[i]), sums[i]) << i;
+    Context::gui->squareMenu->setSquare(nullptr);
+    frame();
+    EXPECT_EQ(picturesOf(lit), shared);
+}
+
+// The art's own rasters, which the caches' pictures were made from, are let
+// go after a round of drawing; a later new look draws them again.
+TEST_F(SquareDrawingInFramesTest, TheArtsOwnRastersAreLetGoOnceTheLooksAreMade) {
+    square(3, 3, T::police, true);
+    finishCity();
+    frame();
+    auto police = platform::ArtLibrary::instance().create("GfxSquarePolice");
+    std::vector<std::shared_ptr<const platform::VectorSource>> sources;
+    std::function<void(const platform::DisplayObjectPtr&)> walk = [&](const platform::DisplayObjectPtr& o) {
+        if (auto shape = platform::as<platform::Shape>(o); shape && shape->source())
+            sources.push_back(shape->source());
+        if (auto c = platform::as<platform::Container>(o))
+            for (auto& child : c->children())
+                walk(child);
+    };
+    walk(police);
+    ASSERT_FALSE(sources.empty());
+    auto rasters = [&] {
+        size_t n = 0;
+        for (auto& source : sources)
+            n += source->rasterCount();
+        return n;
+    };
+    EXPECT_EQ(rasters(), 0u);
+    ASSERT_TRUE(cached("type:GfxSquarePolice"));
+    EXPECT_FALSE(cached("type:GfxSquarePolice,darken"));
+    at(3, 3)->setFortified(false);  // the darkened look, made from the art again
+    frame();
+    EXPECT_TRUE(cached("type:GfxSquarePolice,darken"));
+    EXPECT_EQ(rasters(), 0u);
+    auto darkened = picturesOf(at(3, 3));
+    ASSERT_FALSE(darkened.empty());
+    auto& building = darkened.back();
+    EXPECT_NE(checksum(building), 0u);
 }
 
 }  // namespace

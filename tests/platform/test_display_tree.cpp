@@ -194,6 +194,23 @@ TEST_F(DisplayTree, StageEventsOnAttachAndDetach) {
     EXPECT_EQ(added, 2);
 }
 
+TEST_F(DisplayTree, PrepareHooksRunBeforeHitTestsAndNeverWithinThemselves) {
+    int runs = 0;
+    Stage::PrepareHookId id = 0;
+    id = stage.addPrepareHook([&] {
+        ++runs;
+        stage.prepare();  // a hook that prepares does nothing more
+        stage.hitTarget({1, 1});
+    });
+    stage.hitTarget({5, 5});
+    EXPECT_EQ(runs, 1);
+    stage.prepare();
+    EXPECT_EQ(runs, 2);
+    stage.removePrepareHook(id);
+    stage.prepare();
+    EXPECT_EQ(runs, 2);
+}
+
 TEST_F(DisplayTree, ReplaceChildKeepsIndexAndName) {
     auto p = named("p");
     auto a = named("a"), old = named("target"), z = named("z");

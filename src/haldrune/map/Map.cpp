@@ -16,6 +16,7 @@
 #include "haldrune/gui/TopControls.h"
 #include "haldrune/gui/quenlos/QuenlosListItem.h"
 #include "haldrune/map/MapSquare.h"
+#include "haldrune/map/MapSquareGraphics.h"
 #include "haldrune/map/MapSquareType.h"
 #include "platform/services/reset_registry.h"
 #include "platform/services/runtime.h"
@@ -74,6 +75,10 @@ Map::Map()
     touchArea_->setAlpha(0);
     // The listener lives and dies with the map itself.
     addEventListener(platform::EventType::MouseDown, [this](platform::Event& e) { touchBegan(e); });
+}
+
+Map::~Map() {
+    if (auto stage = prepareStage_.lock()) stage->removePrepareHook(prepareHook_);
 }
 
 // Children need the map's shared ownership, which its constructor does not
@@ -338,6 +343,39 @@ void Map::forceUpdateGraphics() {
     if (!doneLoading) return;
     for (auto& sq : allSquares)
         sq->updateGraphics();
+}
+
+void Map::requestGraphics(const MapSquarePtr& square) {
+    auto* rt = platform::Runtime::tryCurrent();
+    if (!rt) {
+        square->drawGraphics();
+        MapSquareGraphics::releaseArtRasters();
+        return;
+    }
+    if (prepareStage_.lock() != rt->stage()) {
+        if (auto old = prepareStage_.lock()) old->removePrepareHook(prepareHook_);
+        prepareStage_ = rt->stage();
+        prepareHook_ = rt->stage()->addPrepareHook([this] { drawPendingGraphics(); });
+    }
+    if (square->graphicsPending_) return;
+    square->graphicsPending_ = true;
+    pendingGraphics_.push_back(square);
+}
+
+void Map::drawPendingGraphics() {
+    while (!pendingGraphics_.empty()) {
+        auto pending = std::move(pendingGraphics_);
+        pendingGraphics_.clear();
+        for (auto& weak : pending) {
+            auto sq = weak.lock();
+            if (!sq || !sq->graphicsPending_) continue;
+            sq->graphicsPending_ = false;
+            // A square pushed off the grid, or the squares of a map that has
+            // been replaced, have nothing left to show.
+            if (Context::map.get() == this && sq->gfx()->parent() == squaresLayer_) sq->drawGraphics();
+        }
+    }
+    MapSquareGraphics::releaseArtRasters();
 }
 
 void Map::refreshAllDataOverlays() {

@@ -11,6 +11,10 @@
 #include "platform/display/container.h"
 #include "platform/display/geom.h"
 
+namespace platform {
+class Stage;
+}  // namespace platform
+
 namespace haldrune {
 
 class MapSquare;
@@ -45,6 +49,7 @@ public:
     static std::string getMapsize(const std::optional<std::string>& text);
 
     Map();
+    ~Map() override;
 
     std::vector<MapSquarePtr> allSquares;
     int numFortifyableSquares = 0;
@@ -90,6 +95,12 @@ public:
     const platform::ContainerPtr& fogOfWarContainer() const { return fogOfWarContainer_; }
 
     void forceUpdateGraphics();
+    // A square's pictures are rebuilt once, however often it changed, before
+    // the stage is next drawn, hit-tested or looked at (Stage::prepare);
+    // without a runtime at once.
+    void requestGraphics(const MapSquarePtr& square);
+    // Rebuilds every square asked for since the last time.
+    void drawPendingGraphics();
     void refreshAllDataOverlays();
     // The square and its edge neighbours, so that the walls follow the fort.
     void recalculateFortWalls(const MapSquarePtr& square = nullptr);
@@ -129,6 +140,10 @@ private:
     double slideSpeed_ = 0;
     platform::ListenerId frameListener_ = 0;
     std::optional<platform::Point> culledAt_;
+    // In the order first asked for, as the fog's pictures were always added.
+    std::vector<std::weak_ptr<MapSquare>> pendingGraphics_;
+    std::weak_ptr<platform::Stage> prepareStage_;
+    uint64_t prepareHook_ = 0;
 
     void attachLayers();
     void makeGrid();

@@ -463,6 +463,12 @@ bool MapSquare::surroundedByFort() {
 
 void MapSquare::updateGraphics() {
     if (!mapLoaded()) return;
+    Context::map->requestGraphics(shared_from_this());
+}
+
+void MapSquare::drawGraphics() {
+    graphicsPending_ = false;
+    if (!mapLoaded()) return;
     MapSquareGraphics(shared_from_this()).updateGraphics();
 }
 

@@ -142,8 +142,11 @@ public:
     bool surroundedByFort();
 
     const platform::ContainerPtr& gfx() const { return gfx_; }
-    // Repaints the picture, once the map has loaded.
+    // Repaints the picture, once the map has loaded: before the map is next
+    // drawn or looked at, once however often it is asked for (Map::requestGraphics).
     void updateGraphics();
+    // Repaints it now.
+    void drawGraphics();
     // A tap on the square: the square panel, a tower action's target or a
     // tutorial message.
     void clicked();
@@ -172,6 +175,8 @@ private:
     bool kittycornerCached_ = false;
     std::vector<std::weak_ptr<MapSquare>> kittycornerSquares_;
     platform::ContainerPtr gfx_;
+    bool graphicsPending_ = false;
+    friend class Map;
 
     void calculateDistanceFromFort();
     // Finds and shuffles the neighbours, the first time only; false (and

@@ -17,6 +17,7 @@
 #include "haldrune/mission/Mission.h"
 #include "platform/art/art_library.h"
 #include "platform/display/clip.h"
+#include "platform/display/shape.h"
 #include "platform/display/text_field.h"
 #include "platform/services/random.h"
 #include "platform/services/reset_registry.h"
@@ -49,6 +50,25 @@ Caches& caches() {
     return c;
 }
 
+ContainerPtr asContainer(const DisplayObjectPtr& o) {
+    return std::dynamic_pointer_cast<Container>(o);
+}
+
+// The vector sources of art baked into the caches since the last release.
+std::set<std::shared_ptr<const platform::VectorSource>>& bakedSources() {
+    static std::set<std::shared_ptr<const platform::VectorSource>> s;
+    return s;
+}
+
+void collectSources(const DisplayObjectPtr& o) {
+    if (auto shape = std::dynamic_pointer_cast<platform::Shape>(o)) {
+        if (shape->source()) bakedSources().insert(shape->source());
+    } else if (auto c = asContainer(o)) {
+        for (auto& child : c->children())
+            collectSources(child);
+    }
+}
+
 int& rasterCounter() {
     static int n = 0;
     return n;
@@ -64,10 +84,6 @@ DisplayObjectPtr makeArt(const std::string& cls) {
     auto art = platform::ArtLibrary::instance().create(cls);
     if (!art && missingArt().insert(cls).second) Utils::logError("No art for " + cls);
     return art;
-}
-
-ContainerPtr asContainer(const DisplayObjectPtr& o) {
-    return std::dynamic_pointer_cast<Container>(o);
 }
 
 // Takes away every child of a container but the one named `keep`.
@@ -109,6 +125,7 @@ Picture createVanticBitmap(const DisplayObjectPtr& art, double gutter = 1,
     ++rasterCounter();
     auto picture = std::make_shared<VanticBitmap>(holder, gutter);
     holder->removeChild(art.get());
+    collectSources(art);
     return picture;
 }
 
@@ -191,8 +208,7 @@ std::string MapSquareGraphics::overlayColor() const {
 void MapSquareGraphics::updateGraphics() {
     auto& map = Context::map;
     if (!map || !map->doneLoading) return;
-    auto& gfx = mapsquare->gfx();
-    gfx->removeChildren();
+    layers_.clear();
     if (mapsquare->hiddenUnderFog()) {
         if (!mapsquare->fogBitmap) addFog();
         addMobIndicator();
@@ -210,9 +226,43 @@ void MapSquareGraphics::updateGraphics() {
         addResourceIcons();
         addMissionIcon();
         addMobIndicator();
-        addHighlight();
+        if (mapsquare->type() != MapSquareType::outside && isHighlighted()) {
+            // The glow goes on this drawing's own building, flattened with the rest.
+            show(true);
+            addHighlight();
+        }
     }
     if (Config::SHOW_SQUARE_INFO) addSquareInfo();
+    show();
+}
+
+namespace {
+// Whether a picture already on the square shows what a new one would: then
+// it stays, and the map's cached pictures of the square with it.
+bool sameLayer(const DisplayObjectPtr& shown, const DisplayObjectPtr& wanted) {
+    if (shown == wanted) return true;
+    auto a = std::dynamic_pointer_cast<platform::Bitmap>(shown);
+    auto b = std::dynamic_pointer_cast<platform::Bitmap>(wanted);
+    return a && b && a->bitmapData() == b->bitmapData() && a->x() == b->x() && a->y() == b->y() &&
+           a->scaleX() == b->scaleX() && a->scaleY() == b->scaleY() && a->rotation() == b->rotation() &&
+           a->alpha() == b->alpha() && a->visible() == b->visible() && a->filters().empty() &&
+           b->filters().empty() && a->colorTransform() == b->colorTransform() && a->name() == b->name();
+}
+}  // namespace
+
+// Puts the layers gathered so far on the square, unless it shows them already.
+void MapSquareGraphics::show(bool replace) {
+    auto& gfx = mapsquare->gfx();
+    const auto& shown = gfx->children();
+    bool same = !replace && shown.size() == layers_.size();
+    for (size_t i = 0; same && i < shown.size(); ++i)
+        same = sameLayer(shown[i], layers_[i]);
+    if (!same) {
+        gfx->removeChildren();
+        for (auto& layer : layers_)
+            gfx->addChild(layer);
+    }
+    layers_.clear();
 }
 
 void MapSquareGraphics::addFog() {
@@ -259,7 +309,7 @@ void MapSquareGraphics::addBase() {
         auto bmp = pictureOf(bases[look]);
         if (!bmp) return;
         bmp->setPosition(bmp->x() + offset.x, bmp->y() + offset.y);
-        mapsquare->gfx()->addChild(bmp);
+        layers_.push_back(bmp);
         baseBitmaps.push_back(bmp);
     };
     place({0, 0});
@@ -310,7 +360,7 @@ void MapSquareGraphics::addWalls() {
         removeSnow(composition);
         walls[label] = composition->numChildren() ? createVanticBitmap(composition) : nullptr;
     }
-    if (auto bmp = pictureOf(walls[label])) mapsquare->gfx()->addChild(bmp);
+    if (auto bmp = pictureOf(walls[label])) layers_.push_back(bmp);
 }
 
 void MapSquareGraphics::addBuilding() {
@@ -332,7 +382,7 @@ void MapSquareGraphics::addBuilding() {
         types[key] = createVanticBitmap(art, 1, look);
     }
     buildingBitmap = pictureOf(types[key]);
-    if (buildingBitmap) mapsquare->gfx()->addChild(buildingBitmap);
+    if (buildingBitmap) layers_.push_back(buildingBitmap);
 }
 
 BitmapPtr MapSquareGraphics::addIcon(const std::shared_ptr<VanticBitmap>& picture) {
@@ -343,7 +393,7 @@ BitmapPtr MapSquareGraphics::addIcon(const std::shared_ptr<VanticBitmap>& pictur
         bmp->setPosition(bmp->x() + 60 * s, bmp->y() + 20 * s);
     else if (mapsquare->type()->squaresWide == 2)
         bmp->setPosition(bmp->x() - 60 * s, bmp->y() + 20 * s);
-    mapsquare->gfx()->addChild(bmp);
+    layers_.push_back(bmp);
     return bmp;
 }
 
@@ -407,12 +457,12 @@ void MapSquareGraphics::addMobIndicator() {
         marker->setPosition(marker->x() + at.x, marker->y() + at.y);
         Context::map->addChild(marker);
     } else {
-        mapsquare->gfx()->addChild(marker);
+        layers_.push_back(marker);
     }
 }
 
+// The square's pictures, already on it, flattened into one with the glow.
 void MapSquareGraphics::addHighlight() {
-    if (mapsquare->type() == MapSquareType::outside || !isHighlighted()) return;
     if (buildingBitmap) {
         platform::GlowFilter glow;
         glow.color = 0xFFFFFF;
@@ -429,7 +479,7 @@ void MapSquareGraphics::addHighlight() {
     auto bmp = flat.makeBitmap();
     // The picture stands inside the square, where its content was.
     bmp->setPosition(flat.bounds().x, flat.bounds().y);
-    gfx->addChild(bmp);
+    layers_.push_back(bmp);
 }
 
 void MapSquareGraphics::addSquareInfo() {
@@ -445,7 +495,7 @@ void MapSquareGraphics::addSquareInfo() {
         label->setBoxSize(120, 20);
         label->setMouseEnabled(false);
         label->setPosition(-30 + offset, -10 + offset);
-        mapsquare->gfx()->addChild(label);
+        layers_.push_back(label);
     }
 }
 
@@ -453,6 +503,12 @@ void MapSquareGraphics::addSquareInfo() {
 
 void MapSquareGraphics::clearMobIndicator() {
     if (MOB_INDICATOR_BITMAP) MOB_INDICATOR_BITMAP->removeFromParent();
+}
+
+void MapSquareGraphics::releaseArtRasters() {
+    for (auto& source : bakedSources())
+        source->clearRasters();
+    bakedSources().clear();
 }
 
 void MapSquareGraphics::disposeCache() {
@@ -467,6 +523,7 @@ void MapSquareGraphics::reset() {
     MOB_INDICATOR_POSITION = {};
     rasterCounter() = 0;
     missingArt().clear();
+    bakedSources().clear();
 }
 
 namespace {

@@ -48,6 +48,11 @@ public:
 
     // Takes the horde marker off the map, wherever it is.
     static void clearMobIndicator();
+    // The square art's vector sources keep a raster of their own at every
+    // scale they were drawn at, which only the caches' pictures were made
+    // from: after a round of drawing they are let go (drawn again, the same,
+    // if a new look of the art is needed).
+    static void releaseArtRasters();
     // Forgets every cached rasterisation but the horde marker's. Pictures on
     // the map keep their own share of the pixels until they are redrawn.
     static void disposeCache();
@@ -65,6 +70,8 @@ public:
 
 private:
     std::string overlay_;
+    // What the square is to show, bottom first, put on it by show().
+    std::vector<platform::DisplayObjectPtr> layers_;
 
     void addFog();
     void addBase();
@@ -75,6 +82,7 @@ private:
     void addMobIndicator();
     void addHighlight();
     void addSquareInfo();
+    void show(bool replace = false);
     platform::BitmapPtr addIcon(const std::shared_ptr<VanticBitmap>& picture);
     bool needsWall(int x, int y) const;
 };

@@ -37,7 +37,30 @@ void Stage::setBackgroundColor(uint32_t rgb) {
     if (rgb != background_) background_ = rgb, invalidate();
 }
 
+Stage::PrepareHookId Stage::addPrepareHook(std::function<void()> fn) {
+    PrepareHookId id = nextPrepareHook_++;
+    prepareHooks_[id] = std::move(fn);
+    return id;
+}
+
+void Stage::removePrepareHook(PrepareHookId id) {
+    prepareHooks_.erase(id);
+}
+
+void Stage::prepare() const {
+    if (preparing_ || prepareHooks_.empty()) return;
+    preparing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{preparing_};
+    auto hooks = prepareHooks_;
+    for (auto& [id, fn] : hooks)
+        fn();
+}
+
 DisplayObjectPtr Stage::hitTarget(Point p) const {
+    prepare();
     HitResult r = hitTestLocal(p, true);
     if (!r.target || r.target.get() == this) return nullptr;
     return r.target;

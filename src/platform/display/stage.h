@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/display/container.h"
@@ -53,6 +56,15 @@ public:
 
     static constexpr int DOUBLE_CLICK_MS = 500;
 
+    // Work that brings the tree up to date before it is drawn or hit-tested
+    // (pictures whose rebuild was put off). It runs at the end of every
+    // frame, before every hit test and drawing of the stage, and whenever
+    // prepare() is called; a hook that itself prepares does nothing.
+    using PrepareHookId = uint64_t;
+    PrepareHookId addPrepareHook(std::function<void()> fn);
+    void removePrepareHook(PrepareHookId id);
+    void prepare() const;
+
 private:
     void dispatchPointer(EventType type, const DisplayObjectPtr& target, Point p, int delta = 0);
     void updateHover(const DisplayObjectPtr& target, Point p);
@@ -69,6 +81,9 @@ private:
     int64_t lastClickTime_ = -1000000;
     Point pointer_;
     bool pointerDown_ = false;
+    std::map<PrepareHookId, std::function<void()>> prepareHooks_;
+    PrepareHookId nextPrepareHook_ = 1;
+    mutable bool preparing_ = false;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

@@ -644,6 +644,7 @@ private:
 
 void Renderer::renderStage(const Stage& stage, cairo_surface_t* target) {
     if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
+    stage.prepare();
     CairoPtr cr(cairo_create(target));
     uint32_t bg = stage.backgroundColor();
     std::vector<const DisplayObject*> masks;

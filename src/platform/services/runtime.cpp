@@ -74,6 +74,7 @@ void Runtime::tick() {
         guarded("frame hook", fn);
     advanceClips(*stage_);
     DisplayObject::dispatchEnterFrameToAll();
+    stage_->prepare();
     ++frames_;
 }
 

@@ -37,7 +37,7 @@ public:
 
     // One frame event: posted main-thread work, frame hooks, then every
     // playing clip on the stage advances, then EnterFrame listeners run in
-    // the order they were added.
+    // the order they were added, and last the stage prepares (Stage::prepare).
     void tick();
     // `frames` frames at the frame rate, moving the clock between them.
     void step(int frames = 1);
