@@ -104,24 +104,25 @@ IntRect clipExtents(cairo_t* cr) {
     return IntRect::around({x1, y1, x2 - x1, y2 - y1});
 }
 
-void collectMasksBelow(const DisplayObject& o, std::vector<const DisplayObject*>& out);
-
-// Every object in the subtree that serves as some object's mask; masks are
-// drawn only as masks.
-void collectMasks(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
-    // Most frames have no mask anywhere: no walk through every object then.
-    if (DisplayObject::objectsWithMasks() == 0) return;
-    collectMasksBelow(o, out);
+// Whether the walk of a tree from `root` draws `o`: through containers'
+// children and the looks that buttons show.
+bool drawnBelow(const DisplayObject& o, const DisplayObject& root) {
+    const DisplayObject* child = &o;
+    for (auto p = o.parentObject(); child != &root; child = p.get(), p = p->parentObject()) {
+        if (!p) return false;
+        if (p->kind() == DisplayKind::Button &&
+            static_cast<const SimpleButton&>(*p).shownLook().get() != child)
+            return false;
+    }
+    return true;
 }
 
-void collectMasksBelow(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
-    if (o.mask()) out.push_back(o.mask().get());
-    if (auto* c = dynamic_cast<const Container*>(&o)) {
-        for (auto& k : c->children())
-            collectMasksBelow(*k, out);
-    } else if (auto* b = dynamic_cast<const SimpleButton*>(&o)) {
-        if (b->shownLook()) collectMasksBelow(*b->shownLook(), out);
-    }
+// Every object in the subtree that serves as some object's mask; masks are
+// drawn only as masks. Found from the few masked objects rather than by a
+// walk through every object of the tree.
+void collectMasks(const DisplayObject& root, std::vector<const DisplayObject*>& out) {
+    for (const DisplayObject* o : DisplayObject::objectsWithMasks())
+        if (drawnBelow(*o, root)) out.push_back(o->mask().get());
 }
 
 // The picture of a text field at a device scale, kept until the field changes.
@@ -179,7 +180,20 @@ struct ContainerPicture : DisplayObject::RenderCache {
     Rect bounds;
     uint64_t boundsRevision = 0;
     bool boundsValid = false;
+
+    void release() override { picture.reset(); }
 };
+
+// Drops the pictures of pictured containers below `c`, whose content a
+// picture of `c` now holds.
+void releaseInnerPictures(const Container& c) {
+    for (auto& k : c.children()) {
+        if (k->kind() != DisplayKind::Container && k->kind() != DisplayKind::Clip) continue;
+        const auto& inner = static_cast<const Container&>(*k);
+        if (inner.cacheAsPicture() && inner.renderCache()) inner.renderCache()->release();
+        releaseInnerPictures(inner);
+    }
+}
 
 bool contains(const IntRect& outer, const IntRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -369,7 +383,9 @@ public:
             bool steady = cache->lastSeen == key;
             cache->lastSeen = key;
             cache->picture.reset();
-            if (!steady) return false;
+            // Inside a picture being made, a container is drawn into it
+            // rather than pictured on its own as well.
+            if (!steady || composing_) return false;
             // A margin around what shows, so that a layer that is dragged
             // is blitted at an offset for a while before it is drawn again.
             IntRect area =
@@ -388,9 +404,11 @@ public:
                 Matrix shift = Matrix::translation(-area.x, -area.y);
                 Painter inner(pcr.get(), {0, 0, area.w, area.h}, masks_, shift * globalToDevice_);
                 inner.drawsStraightInto(pic.get());
+                inner.composing_ = true;
                 inner.children(c, shift * m, 1.0);
             }
             cairo_surface_flush(pic.get());
+            releaseInnerPictures(c);
             if (key.background >= 0) markOpaque(pic.get());
             cache->picture = std::move(pic);
             cache->key = key;
@@ -605,7 +623,7 @@ private:
             bool tooLarge = false;
             cairo_surface_t* pic = textPicture(t, m.a, m.d, tooLarge);
             if (!tooLarge) {
-                if (pic) blit(pic, snap(m.tx), snap(m.ty), a);
+                if (pic) blitPicture(pic, snap(m.tx), snap(m.ty), a);
                 return;
             }
         }
@@ -624,6 +642,8 @@ private:
     // copy straight into the target needs.
     bool clipExact_ = true;
     int groups_ = 0;
+    // Drawing into a container's picture.
+    bool composing_ = false;
 };
 
 }  // namespace
