@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display/bitmap.h"
@@ -91,6 +92,34 @@ const PictureRegions* cachedRegions(cairo_surface_t* s) {
     return keepRegions(s, std::move(found));
 }
 
+cairo_user_data_key_t g_bitmapRegionsKey;
+
+// The regions of a bitmap's pixels as they are at a revision of them.
+struct BitmapRegions {
+    uint64_t revision = 0;
+    PictureRegions regions;
+};
+
+const PictureRegions* bitmapRegions(cairo_surface_t* s, uint64_t revision) {
+    auto* kept = static_cast<BitmapRegions*>(cairo_surface_get_user_data(s, &g_bitmapRegionsKey));
+    if (!kept) {
+        auto made = std::make_unique<BitmapRegions>();
+        if (cairo_surface_set_user_data(s, &g_bitmapRegionsKey, made.get(), [](void* p) {
+                std::unique_ptr<BitmapRegions>(static_cast<BitmapRegions*>(p));
+            }) != CAIRO_STATUS_SUCCESS)
+            return nullptr;
+        kept = made.release();
+        kept->revision = revision + 1;
+    }
+    if (kept->revision != revision) {
+        kept->regions = {};
+        int area = cairo_image_surface_get_width(s) * cairo_image_surface_get_height(s);
+        if (area >= kMinRegionArea) kept->regions = pictureRegions(s);
+        kept->revision = revision;
+    }
+    return &kept->regions;
+}
+
 // A picture known to be opaque all over, without looking at its pixels.
 void markOpaque(cairo_surface_t* s) {
     auto whole = std::make_unique<PictureRegions>();
@@ -158,6 +187,136 @@ cairo_surface_t* textPicture(const TextField& t, double sx, double sy, bool& too
     return c.picture.get();
 }
 
+// One child of a pictured container (or of a plain pictured container
+// inside it) as its picture drew it: where it lay, in device pixels from the
+// container's snapped origin, and what it showed.
+struct PicturePart {
+    const DisplayObject* object = nullptr;
+    std::weak_ptr<const DisplayObject> alive;  // tells a freed object from a new one at its address
+    uint64_t revision = 0, bitmaps = 0;
+    IntRect area;
+    size_t group = 0;    // the container it lies in, as an index of groups
+    bool simple = true;  // nothing in it reaches beyond its bounds (filters, masks)
+};
+struct PictureGroup {
+    const DisplayObject* object = nullptr;
+    Matrix matrix;
+    bool operator==(const PictureGroup&) const = default;
+};
+struct PictureParts {
+    std::vector<PicturePart> parts;
+    std::vector<PictureGroup> groups;
+};
+
+// A pictured container whose own display properties do not change how its
+// children draw: its children are parts of the picture above it.
+bool plainGroup(const DisplayObject& o) {
+    if (o.kind() != DisplayKind::Container && o.kind() != DisplayKind::Clip) return false;
+    return static_cast<const Container&>(o).cacheAsPicture() && o.visible() && o.alpha() == 1 &&
+           o.colorTransform().isIdentity() && o.filters().empty() && !o.mask() && !o.scrollRect();
+}
+
+// The latest change of any bitmap's pixels under `o`, and whether anything
+// under it draws beyond its bounds.
+void scanPart(const DisplayObject& o, uint64_t& bitmaps, bool& simple) {
+    if (!o.filters().empty() || o.mask() || o.scrollRect()) simple = false;
+    switch (o.kind()) {
+        case DisplayKind::Bitmap:
+            if (auto& d = static_cast<const Bitmap&>(o).bitmapData())
+                bitmaps = std::max(bitmaps, d->revision());
+            break;
+        case DisplayKind::Container:
+        case DisplayKind::Clip:
+        case DisplayKind::Stage:
+            for (auto& k : static_cast<const Container&>(o).children())
+                scanPart(*k, bitmaps, simple);
+            break;
+        case DisplayKind::Button:
+            if (auto& look = static_cast<const SimpleButton&>(o).shownLook())
+                scanPart(*look, bitmaps, simple);
+            break;
+        default:
+            break;
+    }
+}
+
+// `m` maps the container to device pixels from its snapped origin.
+void collectParts(const Container& c, const Matrix& m, PictureParts& out) {
+    size_t group = out.groups.size();
+    out.groups.push_back({&c, m});
+    for (auto& k : c.children()) {
+        Matrix km = m * k->matrix();
+        if (plainGroup(*k)) {
+            collectParts(static_cast<const Container&>(*k), km, out);
+            continue;
+        }
+        PicturePart part{k.get(), k, k->subtreeRevision(), 0, {}, group, true};
+        scanPart(*k, part.bitmaps, part.simple);
+        if (k->visible()) part.area = IntRect::around(km.mapRect(k->contentBounds())).grown(1, 1);
+        out.parts.push_back(std::move(part));
+    }
+}
+
+// The areas where `now` differs from `before`; false when the change cannot
+// be told by areas (parts reordered, a group changed, or a part reaching
+// beyond its bounds).
+bool changedAreas(const PictureParts& before, const PictureParts& now, std::vector<IntRect>& out) {
+    if (before.groups != now.groups) return false;
+    std::unordered_map<const DisplayObject*, size_t> index;
+    index.reserve(before.parts.size());
+    for (size_t i = 0; i < before.parts.size(); ++i)
+        index.emplace(before.parts[i].object, i);
+    std::vector<bool> kept(before.parts.size());
+    size_t last = 0;
+    bool any = false;
+    for (const PicturePart& p : now.parts) {
+        auto it = index.find(p.object);
+        if (it != index.end() && !before.parts[it->second].alive.expired()) {
+            const PicturePart& q = before.parts[it->second];
+            if ((any && it->second < last) || q.group != p.group) return false;
+            last = it->second;
+            any = true;
+            kept[it->second] = true;
+            if (q.revision == p.revision && q.bitmaps == p.bitmaps && q.area == p.area) continue;
+            if (!q.simple) return false;
+            out.push_back(q.area);
+        }
+        if (!p.simple) return false;
+        out.push_back(p.area);
+    }
+    for (size_t i = 0; i < before.parts.size(); ++i) {
+        if (kept[i]) continue;
+        if (!before.parts[i].simple) return false;
+        out.push_back(before.parts[i].area);
+    }
+    return true;
+}
+
+// Overlapping areas joined, empty ones dropped.
+std::vector<IntRect> joined(std::vector<IntRect> rects) {
+    std::vector<IntRect> out;
+    for (const IntRect& r : rects) {
+        if (r.empty()) continue;
+        IntRect u = r;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < out.size(); ++i) {
+                if (out[i].intersected(u).empty()) continue;
+                int x0 = std::min(u.x, out[i].x), y0 = std::min(u.y, out[i].y);
+                int x1 = std::max(u.x + u.w, out[i].x + out[i].w),
+                    y1 = std::max(u.y + u.h, out[i].y + out[i].h);
+                u = {x0, y0, x1 - x0, y1 - y0};
+                out[i] = out.back();
+                out.pop_back();
+                grew = true;
+                break;
+            }
+        }
+        out.push_back(u);
+    }
+    return out;
+}
+
 // The picture of a container drawn with cacheAsPicture: its content as last
 // drawn, in device pixels from the container's snapped origin, and what it
 // was drawn from.
@@ -180,8 +339,14 @@ struct ContainerPicture : DisplayObject::RenderCache {
     Rect bounds;
     uint64_t boundsRevision = 0;
     bool boundsValid = false;
+    // What the picture was drawn from, part by part, so that a change of a
+    // few parts is drawn again only where they lie.
+    PictureParts parts;
 
-    void release() override { picture.reset(); }
+    void release() override {
+        picture.reset();
+        parts = {};
+    }
 };
 
 // Drops the pictures of pictured containers below `c`, whose content a
@@ -379,6 +544,8 @@ public:
         IntRect shown = content.intersected(clip_);
         if (shown.empty()) return true;
         IntRect shownHere{shown.x - ox, shown.y - oy, shown.w, shown.h};
+        if (cache->picture && cache->key != key && contains(cache->area, shownHere))
+            redrawChanged(c, m, key, *cache);
         if (!(cache->picture && cache->key == key && contains(cache->area, shownHere))) {
             bool steady = cache->lastSeen == key;
             cache->lastSeen = key;
@@ -409,7 +576,11 @@ public:
             }
             cairo_surface_flush(pic.get());
             releaseInnerPictures(c);
-            if (key.background >= 0) markOpaque(pic.get());
+            cache->parts = {};
+            if (key.background >= 0) {
+                markOpaque(pic.get());
+                collectParts(c, Matrix::translation(-ox, -oy) * m, cache->parts);
+            }
             cache->picture = std::move(pic);
             cache->key = key;
             cache->area = {area.x - ox, area.y - oy, area.w, area.h};
@@ -421,6 +592,54 @@ public:
         blitPicture(cache->picture.get(), ox + cache->area.x, oy + cache->area.y, 1.0);
         onBackground_ = false;
         return true;
+    }
+
+    // Brings an opaque picture up to date by drawing again only where the
+    // parts that changed lie now and lay before, when they are few; leaves
+    // the picture as it was otherwise.
+    void redrawChanged(const Container& c, const Matrix& m, const ContainerPicture::Key& key,
+                       ContainerPicture& cache) {
+        ContainerPicture::Key same = cache.key;
+        same.subtree = key.subtree;
+        same.bitmaps = key.bitmaps;
+        if (same != key || key.background < 0 || cache.parts.groups.empty() || composing_ || !masks_.empty())
+            return;
+        int ox = snap(m.tx), oy = snap(m.ty);
+        PictureParts now;
+        collectParts(c, Matrix::translation(-ox, -oy) * m, now);
+        std::vector<IntRect> changed;
+        if (!changedAreas(cache.parts, now, changed)) return;
+        std::vector<IntRect> areas;
+        int64_t total = 0;
+        for (IntRect r : joined(std::move(changed))) {
+            // In the picture's own pixels.
+            r = IntRect{r.x - cache.area.x, r.y - cache.area.y, r.w, r.h}.intersected(
+                {0, 0, cache.area.w, cache.area.h});
+            if (r.empty()) continue;
+            total += int64_t(r.w) * r.h;
+            areas.push_back(r);
+        }
+        // Past half the picture, drawing it whole is as cheap.
+        if (2 * total > int64_t(cache.area.w) * cache.area.h) return;
+        cairo_surface_t* pic = cache.picture.get();
+        Matrix shift = Matrix::translation(-(ox + cache.area.x), -(oy + cache.area.y));
+        for (const IntRect& r : areas) {
+            CairoPtr pcr(cairo_create(pic));
+            cairo_rectangle(pcr.get(), r.x, r.y, r.w, r.h);
+            cairo_clip(pcr.get());
+            cairo_set_source_rgb(pcr.get(), ((key.background >> 16) & 0xFF) / 255.0,
+                                 ((key.background >> 8) & 0xFF) / 255.0, (key.background & 0xFF) / 255.0);
+            cairo_paint(pcr.get());
+            cairo_set_antialias(pcr.get(), cairo_get_antialias(cr_));
+            Painter inner(pcr.get(), r, masks_, shift * globalToDevice_);
+            inner.drawsStraightInto(pic);
+            inner.composing_ = true;
+            inner.children(c, shift * m, 1.0);
+        }
+        cairo_surface_flush(pic);
+        cache.parts = std::move(now);
+        cache.key = key;
+        cache.lastSeen = key;
     }
 
     void children(const Container& c, const Matrix& m, double a) {
@@ -517,9 +736,23 @@ private:
     // A cached picture that does not change: its opaque parts are copied,
     // its transparent parts skipped, only the rest is blended.
     void blitPicture(cairo_surface_t* s, int x, int y, double a) {
+        if (IntRect{x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)}
+                .intersected(clip_)
+                .empty())
+            return;
+        blitRegions(s, x, y, a, a >= 1 ? cachedRegions(s) : nullptr);
+    }
+
+    // A picture whose pixels may change: its regions are kept with the
+    // revision of the pixels they were found in.
+    void blitBitmap(const BitmapData& data, int x, int y, double a) {
+        cairo_surface_t* s = data.surface();
+        if (IntRect{x, y, data.width(), data.height()}.intersected(clip_).empty()) return;
+        blitRegions(s, x, y, a, a >= 1 ? bitmapRegions(s, data.revision()) : nullptr);
+    }
+
+    void blitRegions(cairo_surface_t* s, int x, int y, double a, const PictureRegions* regions) {
         int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-        if (IntRect{x, y, w, h}.intersected(clip_).empty()) return;
-        const PictureRegions* regions = a >= 1 ? cachedRegions(s) : nullptr;
         if (!regions || (regions->opaque.empty() && regions->blended.empty())) {
             if (!regions || w * h < kMinRegionArea) blit(s, x, y, a);
             return;
@@ -601,7 +834,7 @@ private:
         if (!data || data->disposed() || data->width() <= 0 || data->height() <= 0) return;
         cairo_surface_t* s = data->surface();
         if (m.b == 0 && m.c == 0 && m.a == 1 && m.d == 1) {
-            blit(s, snap(m.tx), snap(m.ty), a);
+            blitBitmap(*data, snap(m.tx), snap(m.ty), a);
             return;
         }
         Rect local{0, 0, double(data->width()), double(data->height())};
