@@ -293,7 +293,7 @@ bool changedAreas(const PictureParts& before, const PictureParts& now, std::vect
 }
 
 // Overlapping areas joined, empty ones dropped.
-std::vector<IntRect> joined(std::vector<IntRect> rects) {
+std::vector<IntRect> joined(const std::vector<IntRect>& rects) {
     std::vector<IntRect> out;
     for (const IntRect& r : rects) {
         if (r.empty()) continue;
@@ -611,7 +611,7 @@ public:
         if (!changedAreas(cache.parts, now, changed)) return;
         std::vector<IntRect> areas;
         int64_t total = 0;
-        for (IntRect r : joined(std::move(changed))) {
+        for (IntRect r : joined(changed)) {
             // In the picture's own pixels.
             r = IntRect{r.x - cache.area.x, r.y - cache.area.y, r.w, r.h}.intersected(
                 {0, 0, cache.area.w, cache.area.h});
