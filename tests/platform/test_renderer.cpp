@@ -220,6 +220,29 @@ TEST_F(RenderTest, APictureDrawnAgainWherePartsChangedMatchesAFreshFrame) {
     }
 }
 
+// A layer larger than the screen, moved far enough each time to leave its
+// picture: the part that still shows is kept, the rest drawn, and each
+// frame is the frame drawn without any picture.
+TEST_F(RenderTest, APictureThatRunsOutWhileMovedMatchesAFreshFrame) {
+    auto layer = std::make_shared<Container>();
+    layer->setCacheAsPicture(true);
+    for (int i = 0; i < 12; ++i)
+        layer->addChild(rect(i * 37 % 500, i * 53 % 380, 90, 70, i % 2 ? kRed : kGreen, i % 3 ? 1.0 : 0.6));
+    root->addChild(layer);
+    for (int frame = 0; frame < 3; ++frame)
+        render();
+    for (auto [x, y] : {std::pair{-70, 0}, {-140, -45}, {-60, -150}, {30, 20}, {-400, -300}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        layer->setPosition(x, y);
+        Frame moved = render();
+        layer->setCacheAsPicture(false);
+        Frame fresh = render();
+        layer->setCacheAsPicture(true);
+        EXPECT_EQ(moved.px, fresh.px);
+        render();
+    }
+}
+
 TEST_F(RenderTest, RotatedShapeIsDrawnAsAVector) {
     auto r = rect(0, 0, 20, 10, kRed);
     r->setPosition(50, 50);

@@ -317,6 +317,46 @@ std::vector<IntRect> joined(const std::vector<IntRect>& rects) {
     return out;
 }
 
+// Copies `kept` (device pixels from a snapped origin) from a picture lying at
+// `fromArea` into one of the same size at `toArea`, in place.
+void movePixels(cairo_surface_t* s, const IntRect& kept, const IntRect& fromArea, const IntRect& toArea) {
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data) return;
+    auto stride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(s));
+    int fx = kept.x - fromArea.x, fy = kept.y - fromArea.y, tx = kept.x - toArea.x, ty = kept.y - toArea.y;
+    auto row = [&](int r) {
+        std::memmove(data + (ty + r) * stride + std::ptrdiff_t(tx) * 4,
+                     data + (fy + r) * stride + std::ptrdiff_t(fx) * 4, size_t(kept.w) * 4);
+    };
+    // Rows that move down are moved from the bottom up, so that none is
+    // overwritten before it moved.
+    if (ty > fy)
+        for (int r = kept.h - 1; r >= 0; --r)
+            row(r);
+    else
+        for (int r = 0; r < kept.h; ++r)
+            row(r);
+    cairo_surface_mark_dirty(s);
+}
+
+// The same between two pictures.
+void copyPixels(cairo_surface_t* from, cairo_surface_t* to, const IntRect& kept, const IntRect& fromArea,
+                const IntRect& toArea) {
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    if (!src || !dst) return;
+    auto fromStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(from));
+    auto toStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(to));
+    int fx = kept.x - fromArea.x, fy = kept.y - fromArea.y, tx = kept.x - toArea.x, ty = kept.y - toArea.y;
+    for (int r = 0; r < kept.h; ++r)
+        std::memcpy(dst + (ty + r) * toStride + std::ptrdiff_t(tx) * 4,
+                    src + (fy + r) * fromStride + std::ptrdiff_t(fx) * 4, size_t(kept.w) * 4);
+    cairo_surface_mark_dirty(to);
+}
+
 // The picture of a container drawn with cacheAsPicture: its content as last
 // drawn, in device pixels from the container's snapped origin, and what it
 // was drawn from.
@@ -549,6 +589,11 @@ public:
         if (!(cache->picture && cache->key == key && contains(cache->area, shownHere))) {
             bool steady = cache->lastSeen == key;
             cache->lastSeen = key;
+            // An opaque picture that only moved still holds the part of the
+            // new one that both cover.
+            SurfacePtr old;
+            IntRect oldArea = cache->area;
+            if (cache->picture && cache->key == key && key.background >= 0) old = std::move(cache->picture);
             cache->picture.reset();
             // Inside a picture being made, a container is drawn into it
             // rather than pictured on its own as well.
@@ -557,10 +602,35 @@ public:
             // is blitted at an offset for a while before it is drawn again.
             IntRect area =
                 content.intersected(clip_.grown(clip_.w / kPictureMargin, clip_.h / kPictureMargin));
-            SurfacePtr pic(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h));
-            if (cairo_surface_status(pic.get()) != CAIRO_STATUS_SUCCESS) return false;
-            {
+            IntRect here{area.x - ox, area.y - oy, area.w, area.h};
+            IntRect kept = old ? here.intersected(oldArea) : IntRect{};
+            SurfacePtr pic;
+            if (!kept.empty() && oldArea.w == area.w && oldArea.h == area.h) {
+                pic = std::move(old);
+                movePixels(pic.get(), kept, oldArea, here);
+            } else {
+                pic.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h));
+                if (cairo_surface_status(pic.get()) != CAIRO_STATUS_SUCCESS) return false;
+                if (!kept.empty()) copyPixels(old.get(), pic.get(), kept, oldArea, here);
+                old.reset();
+            }
+            // What is left to draw, in the picture's own pixels.
+            std::vector<IntRect> bands;
+            if (kept.empty()) {
+                bands.push_back({0, 0, area.w, area.h});
+            } else {
+                IntRect k{kept.x - here.x, kept.y - here.y, kept.w, kept.h};
+                bands = {{0, 0, area.w, k.y},
+                         {0, k.y + k.h, area.w, area.h - k.y - k.h},
+                         {0, k.y, k.x, k.h},
+                         {k.x + k.w, k.y, area.w - k.x - k.w, k.h}};
+            }
+            Matrix shift = Matrix::translation(-area.x, -area.y);
+            for (const IntRect& band : bands) {
+                if (band.empty()) continue;
                 CairoPtr pcr(cairo_create(pic.get()));
+                cairo_rectangle(pcr.get(), band.x, band.y, band.w, band.h);
+                cairo_clip(pcr.get());
                 if (key.background >= 0) {
                     // Laid on the background it covers, the picture is opaque.
                     cairo_set_source_rgb(pcr.get(), ((background_ >> 16) & 0xFF) / 255.0,
@@ -568,8 +638,7 @@ public:
                     cairo_paint(pcr.get());
                 }
                 cairo_set_antialias(pcr.get(), cairo_get_antialias(cr_));
-                Matrix shift = Matrix::translation(-area.x, -area.y);
-                Painter inner(pcr.get(), {0, 0, area.w, area.h}, masks_, shift * globalToDevice_);
+                Painter inner(pcr.get(), band, masks_, shift * globalToDevice_);
                 inner.drawsStraightInto(pic.get());
                 inner.composing_ = true;
                 inner.children(c, shift * m, 1.0);
@@ -578,12 +647,12 @@ public:
             releaseInnerPictures(c);
             cache->parts = {};
             if (key.background >= 0) {
-                markOpaque(pic.get());
+                if (!cairo_surface_get_user_data(pic.get(), &g_regionsKey)) markOpaque(pic.get());
                 collectParts(c, Matrix::translation(-ox, -oy) * m, cache->parts);
             }
             cache->picture = std::move(pic);
             cache->key = key;
-            cache->area = {area.x - ox, area.y - oy, area.w, area.h};
+            cache->area = here;
         }
         // An opaque picture over the whole target needs nothing under it.
         if (clearPending_ && cache->key.background >= 0 &&
