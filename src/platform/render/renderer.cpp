@@ -379,6 +379,10 @@ struct ContainerPicture : DisplayObject::RenderCache {
     Rect bounds;
     uint64_t boundsRevision = 0;
     bool boundsValid = false;
+    // The latest change of a bitmap's pixels in the container, as last
+    // looked for: at a subtree revision, after a change of any bitmap.
+    uint64_t bitmaps = 0, bitmapsSubtree = 0, bitmapsSeen = 0;
+    bool bitmapsValid = false;
     // What the picture was drawn from, part by part, so that a change of a
     // few parts is drawn again only where they lie.
     PictureParts parts;
@@ -570,7 +574,18 @@ public:
             cache = static_cast<ContainerPicture*>(slot.get());
         }
         int ox = snap(m.tx), oy = snap(m.ty);
-        ContainerPicture::Key key{c.subtreeRevision(),    bitmapDataRevision(),
+        // Only a change of the bitmaps it holds changes the picture; they are
+        // looked for again only after some bitmap changed.
+        if (!cache->bitmapsValid || cache->bitmapsSubtree != c.subtreeRevision() ||
+            cache->bitmapsSeen != bitmapDataRevision()) {
+            bool simple = true;
+            cache->bitmaps = 0;
+            scanPart(c, cache->bitmaps, simple);
+            cache->bitmapsSubtree = c.subtreeRevision();
+            cache->bitmapsSeen = bitmapDataRevision();
+            cache->bitmapsValid = true;
+        }
+        ContainerPicture::Key key{c.subtreeRevision(),    cache->bitmaps,
                                   textLayoutGeneration(), thousandths(m.a),
                                   thousandths(m.d),       thousandths(m.tx - ox),
                                   thousandths(m.ty - oy), onBackground_ ? int64_t(background_) : -1};
