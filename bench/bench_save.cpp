@@ -1,8 +1,12 @@
 // Cost of saving, and of loading, the huge city late in a recorded game
 // (day 100, or the last day before it ends), headless, each as a fraction of one frame at 30 frames per
 // second, on the main thread. Saving is the manual save as the game makes it: the document is built and
-// serialised here, and compressed, written, flushed and checked on the stores' thread. Loading is reading
-// the slot and building the game, its map completed.
+// serialised here, and compressed, written, flushed and checked on the stores' thread. Loading is the
+// player's load from the load screen, in the game's order. Untimed: the player leaves the game in
+// progress for the main menu (which lets that game go) and opens the load screen, which lists the slots
+// (reading each whole, as it does); the list shows for two frames, while the slots read are checked and
+// repaired on a thread of their own. Timed: the click's load, which waits for that thread if it is still
+// at work and builds the game from the slot's document, its map completed.
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
@@ -70,6 +76,8 @@ int gameDay() {
         harness = std::make_unique<testkit::Harness>();
         driver = std::make_unique<testkit::Driver>(*harness);
         testkit::playReplay(*driver, kGame, days);
+        // Before the statics that the game made while it was played are gone.
+        std::atexit(releasePlayedGame);
     }
     return haldrune::Context::fort ? haldrune::Context::fort->day : 0;
 }
@@ -106,21 +114,43 @@ void BM_SaveHugeCityDay100(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveHugeCityDay100)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_LoadHugeCityDay100(benchmark::State& state) {
+// With `fromTheMenu`, the game's order; without, the slot is loaded over the
+// game in progress, which the game never does: the squares' art that the
+// menu lets go is still there, and the game in progress is let go inside
+// the load.
+void loadFromTheList(benchmark::State& state, bool fromTheMenu) {
     if (gameDay() < 30 || !haldrune::SaveManager::saveFort(1)) {
         state.SkipWithError("the recorded game was not played");
         return;
     }
     double totalMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        if (fromTheMenu) {
+            haldrune::Context::resetGame();
+            playedGame().harness->step(3);
+        }
+        platform::LocalStore::waitForWrites();
+        if (haldrune::SaveManager::listSlotsToLoad().empty()) state.SkipWithError("no slot was listed");
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(2 * kFrameMs));
+        state.ResumeTiming();
         auto start = Clock::now();
         bool loaded = haldrune::SaveManager::loadFort(1);
         totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (!loaded) state.SkipWithError("the game was not loaded");
     }
-    report(state, totalMs, "load");
+    report(state, totalMs, fromTheMenu ? "load" : "load over the game");
+}
+
+void BM_LoadHugeCityDay100(benchmark::State& state) {
+    loadFromTheList(state, true);
 }
 BENCHMARK(BM_LoadHugeCityDay100)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_LoadHugeCityDay100OverTheGame(benchmark::State& state) {
+    loadFromTheList(state, false);
+}
+BENCHMARK(BM_LoadHugeCityDay100OverTheGame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

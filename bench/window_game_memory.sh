@@ -9,6 +9,10 @@
 # mappings. The buttons' points come from the driver at the window's size.
 #
 #   bench/window_game_memory.sh [HALDRUNE] [SCREEN=1280x800] [DAYS=3] [DRIVER_DAYS=30]
+#
+# With HALDRUNE_HEAPTRACK=DIR, heaptrack attaches to the program on the main
+# menu and leaves its record in DIR (heaptrack.haldrune2.PID.zst, for
+# heaptrack_print -f).
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 haldrune=$(realpath "${1:-build/release/bin/haldrune2}")
@@ -58,6 +62,12 @@ wait_main_menu shot.png
 phases=''
 phase() { phases+="  $1: $(awk '/VmHWM|VmRSS/ {printf "%s %d MB ", $1, $2 / 1024}' "/proc/$app/status")"$'\n'; }
 phase "main menu"
+if [ -n "${HALDRUNE_HEAPTRACK:-}" ]; then
+  # Attached, heaptrack writes into its working folder.
+  (cd "$HALDRUNE_HEAPTRACK" && exec heaptrack -p "$app") >heaptrack.txt 2>&1 &
+  heaptrack=$!
+  sleep 5
+fi
 # click_at PATH-PART X Y: a click that must reach the object named.
 click_on() {
   local line
@@ -107,6 +117,7 @@ awk '/^[0-9a-f]+-/ {name = $6 == "" ? "[anonymous]" : $6} /^Rss:/ {rss[name] += 
 press ctrl+q
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 app=''
+[ -n "${heaptrack:-}" ] && wait "$heaptrack"
 # The autosave tells the day the window reached.
 day=$(slotDay)
 [ "$day" = $((first + days)) ] || fail "the autosave is of day ${day:-?}, not $((first + days))"

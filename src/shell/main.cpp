@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
     // Large buffers (frames, pictures, the music being made) go back to the
     // system when freed, instead of raising the threshold and staying put.
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
+    // The store's writer, the sound worker and SDL's threads would each get a
+    // heap of their own that keeps what they freed; they share one instead.
+    mallopt(M_ARENA_MAX, 2);
     bool sample = false, trace = false;
     shell::WindowShell::Options options;
     options.title = "Haldrune 2";

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/event.h"
+#include "platform/display/shape.h"
 #include "platform/services/device.h"
 #include "platform/services/lifecycle.h"
 
@@ -78,8 +79,10 @@ WindowShell::~WindowShell() {
 }
 
 void WindowShell::close() {
+    releaseDirect();
     if (frameSurface_) SDL_FreeSurface(frameSurface_);
     frameSurface_ = nullptr;
+    frame_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (arrow_) SDL_FreeCursor(arrow_);
@@ -139,6 +142,8 @@ void WindowShell::attach(Runtime& rt) {
     Device::setScreenSize(output_.width, output_.height);
     Device::setDpi(displayDpi(window_));
     rt.stage()->setSize(output_.width, output_.height);
+    frameSize_ = output_;
+    picture_ = {0, 0, output_.width, output_.height};
 }
 
 void WindowShell::layout() {
@@ -158,34 +163,82 @@ void WindowShell::toggleFullscreen() {
 }
 
 Point WindowShell::toStage(int x, int y) const {
-    const PointD p =
-        outputToFrame(picture_, {frame_.width(), frame_.height()}, x * pointToPixel_, y * pointToPixel_);
+    const PointD p = outputToFrame(picture_, frameSize_, x * pointToPixel_, y * pointToPixel_);
     return {p.x, p.y};
 }
 
-void WindowShell::present(bool frameChanged) {
+void WindowShell::present(const Stage& stage) {
     SDL_Surface* out = SDL_GetWindowSurface(window_);
-    if (!out || !frame_.pixels()) return;
-    if (!frameChanged && !needsFullPaint_) return;
+    if (!out) return;
     if (out->w != output_.width || out->h != output_.height) layout();
+    frameSize_ = {std::max(1, stage.stageWidth()), std::max(1, stage.stageHeight())};
+    if (presentDirect(stage, out)) return;
+    releaseDirect();
+    if (!frame_) frame_ = std::make_unique<FrameBuffer>();
+    presentScaled(frame_->render(stage), out);
+}
+
+bool WindowShell::presentDirect(const Stage& stage, SDL_Surface* out) {
+    // ARGB32 and SDL's XRGB8888 share one layout; the stage's background is opaque.
+    const Uint32 format = out->format->format;
+    if (out->w != frameSize_.width || out->h != frameSize_.height || SDL_MUSTLOCK(out) || !out->pixels ||
+        (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) || out->pitch % 4 != 0)
+        return false;
+    if (direct_ && directPixels_ != out->pixels) releaseDirect();
+    if (!direct_) {
+        direct_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(out->pixels),
+                                                      CAIRO_FORMAT_ARGB32, out->w, out->h, out->pitch);
+        if (cairo_surface_status(direct_) != CAIRO_STATUS_SUCCESS) {
+            releaseDirect();
+            return false;
+        }
+        directPixels_ = out->pixels;
+        directRevision_ = 0;
+        // The scaled path's buffers are not needed at this size.
+        if (frameSurface_) SDL_FreeSurface(frameSurface_);
+        frameSurface_ = nullptr;
+        frame_.reset();
+    }
+    const uint64_t revision = displayRevision();
+    if (revision == directRevision_ && !needsFullPaint_) return true;
+    if (revision != directRevision_) {
+        Renderer::renderStage(stage, direct_);
+        cairo_surface_flush(direct_);
+        directRevision_ = revision;
+    }
+    picture_ = {0, 0, out->w, out->h};
+    SDL_UpdateWindowSurface(window_);
+    needsFullPaint_ = false;
+    return true;
+}
+
+void WindowShell::releaseDirect() {
+    if (direct_) cairo_surface_destroy(direct_);
+    direct_ = nullptr;
+    directPixels_ = nullptr;
+}
+
+void WindowShell::presentScaled(bool frameChanged, SDL_Surface* out) {
+    if (!frame_->pixels()) return;
+    if (!frameChanged && !needsFullPaint_) return;
     // The frame buffer's pixels, seen as an SDL surface without a copy. ARGB32
     // and SDL's XRGB8888 share one layout; the stage's background is opaque.
-    auto* pixels = const_cast<unsigned char*>(frame_.pixels());
-    if (!frameSurface_ || frameSurface_->pixels != pixels || frameSurface_->w != frame_.width() ||
-        frameSurface_->h != frame_.height()) {
+    auto* pixels = const_cast<unsigned char*>(frame_->pixels());
+    if (!frameSurface_ || frameSurface_->pixels != pixels || frameSurface_->w != frame_->width() ||
+        frameSurface_->h != frame_->height()) {
         if (frameSurface_) SDL_FreeSurface(frameSurface_);
         const Uint32 format =
             out->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-        frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, frame_.width(), frame_.height(), 32,
-                                                           frame_.stride(), format);
+        frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, frame_->width(), frame_->height(), 32,
+                                                           frame_->stride(), format);
         if (!frameSurface_) return;
         SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
         needsFullPaint_ = true;
     }
-    picture_ = letterbox({frame_.width(), frame_.height()}, output_);
+    picture_ = letterbox({frame_->width(), frame_->height()}, output_);
     if (needsFullPaint_) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
     SDL_Rect dst{picture_.x, picture_.y, picture_.width, picture_.height};
-    if (picture_.width == frame_.width() && picture_.height == frame_.height())
+    if (picture_.width == frame_->width() && picture_.height == frame_->height())
         SDL_BlitSurface(frameSurface_, nullptr, out, &dst);
     else if (frameSurface_->format->format != out->format->format ||
              SDL_SoftStretchLinear(frameSurface_, nullptr, out, &dst) != 0)
@@ -292,6 +345,7 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
     SDL_DisableScreenSaver();
     uint64_t start = SDL_GetTicks64();
     int64_t frameStart = 0;
+    int64_t trimmedAt = 0;
     bool first = true;
     while (!quit_) {
         int64_t now = static_cast<int64_t>(SDL_GetTicks64() - start);
@@ -311,7 +365,13 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         // After a long stall, catch up by skipping frames rather than racing.
         if (now - frameStart > 250) frameStart = now;
         rt.tick();
-        present(frame_.render(*rt.stage()));
+        present(*rt.stage());
+        // The pictures of art no longer shown are let go after a while: a
+        // backdrop's within half a second, smaller ones after three.
+        if (now - trimmedAt >= 250) {
+            trimmedAt = now;
+            platform::VectorSource::trimRasters(12, 2);
+        }
         bool hand = rt.stage()->wantsHandCursor();
         if (hand != handShown_) {
             SDL_SetCursor(hand ? hand_ : arrow_);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,12 +60,24 @@ private:
     void quit();
     void toggleFullscreen();
     void layout();
-    void present(bool frameChanged);
+    // Draws the stage if it changed and shows it: straight into the window's
+    // surface when the frame fills it pixel for pixel, else through the frame
+    // buffer, scaled.
+    void present(const platform::Stage& stage);
+    bool presentDirect(const platform::Stage& stage, SDL_Surface* out);
+    void presentScaled(bool frameChanged, SDL_Surface* out);
+    void releaseDirect();
     platform::Point toStage(int x, int y) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* frameSurface_ = nullptr;  // over the frame buffer's pixels
-    platform::FrameBuffer frame_;
+    // Only while the frame is scaled: at the window's own size the stage is
+    // drawn into the window's surface (one frame of pixels less).
+    std::unique_ptr<platform::FrameBuffer> frame_;
+    Size frameSize_;                     // the stage's pixels
+    cairo_surface_t* direct_ = nullptr;  // over the window surface's pixels
+    void* directPixels_ = nullptr;
+    uint64_t directRevision_ = 0;
     Size windowed_;
     Size output_;  // the window surface's pixels
     Box picture_;  // where the frame is drawn on it

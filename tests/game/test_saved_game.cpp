@@ -44,6 +44,7 @@
 #include "platform/display/text_field.h"
 #include "platform/services/local_store.h"
 #include "platform/services/xml_util.h"
+#include "platform/services/zlib_util.h"
 #include "testkit/driver.h"
 #include "testkit/replay.h"
 
@@ -753,6 +754,64 @@ INSTANTIATE_TEST_SUITE_P(SavedGames, NumericCorpus, ::testing::ValuesIn(numericD
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// ---- a load from the list of slots ----------------------------------------------------------------
+
+// The load screen reads every slot to list it; the slot clicked is built from
+// what was read, checked and repaired meanwhile, while the slot still holds
+// it. Once the slot changed, however, the game it holds at the click loads.
+TEST_F(SavedGameTest, ALoadFromTheListBuildsTheSlotAsItStandsAtTheClick) {
+    ASSERT_TRUE(run("newgame seed=11 size=small"));
+    harness.step(5);
+    ASSERT_TRUE(SaveManager::saveFort(1));
+    auto loadAfresh = [&](bool listFirst) {
+        Context::resetGame();
+        harness.step(3);
+        if (listFirst) {
+            EXPECT_FALSE(SaveManager::listSlotsToLoad().empty());
+        }
+        EXPECT_TRUE(SaveManager::loadFort(1));
+        // The generator's count of draws runs on over loads.
+        auto digest = testkit::gameDigest();
+        std::erase_if(digest, [](const auto& field) { return field.first == "random.draws"; });
+        return testkit::digestLine(digest);
+    };
+    const std::string atTheClick = loadAfresh(false);
+    EXPECT_EQ(loadAfresh(true), atTheClick);
+
+    using Write = std::function<void(const pugi::xml_document&)>;
+    const std::vector<std::pair<const char*, Write>> changes = {
+        {"saved by the stores", [](const pugi::xml_document& doc) { SaveManagerCookies::saveFort(doc, 1); }},
+        {"being saved in the background",
+         [](const pugi::xml_document& doc) {
+             platform::LocalStore::setWritesInBackground(true);
+             SaveManagerCookies::saveFort(doc, 1);
+             platform::LocalStore::setWritesInBackground(false);
+         }},
+        {"replaced outside the stores",
+         [](const pugi::xml_document& doc) {
+             const std::string text = platform::serializeXml(doc, "");
+             const auto packed =
+                 platform::zlibCompress({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+             std::ofstream(platform::LocalStore::dataDirectory() / SaveManagerCookies::fortCookieName(1),
+                           std::ios::binary | std::ios::trunc)
+                 .write(reinterpret_cast<const char*>(packed.data()),
+                        static_cast<std::streamsize>(packed.size()));
+         }},
+    };
+    for (auto& [how, write] : changes) {
+        ASSERT_TRUE(SaveManager::saveFort(1));
+        ASSERT_TRUE(run("end-day"));  // its autosave goes to slot 0
+        ASSERT_FALSE(SaveManager::listSlotsToLoad().empty());
+        const int day = Context::fort->day;  // a day past the game listed in slot 1
+        write(*SavedGame::write(1));
+        Context::resetGame();
+        harness.step(3);
+        ASSERT_TRUE(SaveManager::loadFort(1)) << how;
+        EXPECT_EQ(Context::fort->day, day) << how;
+        platform::LocalStore::finishWrites();
+    }
+}
 
 // ---- slots the loader refuses, and saves that fail ------------------------------------------------
 

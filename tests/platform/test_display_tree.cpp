@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/display/bitmap.h"
 #include "platform/display/container.h"
@@ -173,6 +175,23 @@ TEST_F(DisplayTree, StageEventsOnAttachAndDetach) {
     p->removeFromParent();
     EXPECT_EQ(removed, 1);
     EXPECT_FALSE(c->onStage());
+
+    // An ancestor listening in the capture phase hears each object of the
+    // subtree, itself included, with the object as the target.
+    std::vector<std::string> heard;
+    other->addEventListener(
+        EventType::AddedToStage,
+        [&](Event& e) {
+            EXPECT_EQ(e.phase, EventPhase::Capturing);
+            heard.push_back(e.target->name());
+        },
+        true);
+    other->removeFromParent();
+    other->addChild(p);
+    EXPECT_TRUE(heard.empty()) << "joining no stage: nothing heard";
+    stage.addChild(other);
+    EXPECT_EQ(heard, (std::vector<std::string>{"p", "c"}));
+    EXPECT_EQ(added, 2);
 }
 
 TEST_F(DisplayTree, ReplaceChildKeepsIndexAndName) {

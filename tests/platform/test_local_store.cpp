@@ -348,6 +348,49 @@ TEST_F(LocalStoreTest, CompressedDocumentsRoundTrip) {
     EXPECT_EQ(LocalStore::readCompressedXml("Haldrune2_Fort_3", 1 << 20).status, StoreStatus::NoData);
 }
 
+// A read's stamp holds while the store keeps the bytes read, and no longer
+// once anything changes them: a write (or one under way), a removal, a
+// keeping aside, or a file put there outside the stores.
+TEST_F(LocalStoreTest, AReadsStampHoldsUntilTheStoreChanges) {
+    const std::string name = "Haldrune2_Fort_1";
+    pugi::xml_document doc;
+    ASSERT_TRUE(parseXml("<fort day=\"4\"/>", doc));
+    auto readStamp = [&] {
+        StoreDocument r = LocalStore::readCompressedXml(name, 1 << 20);
+        EXPECT_EQ(r.status, StoreStatus::Ok) << r.error;
+        EXPECT_TRUE(LocalStore::unchangedSince(name, r.stamp));
+        return r.stamp;
+    };
+    EXPECT_FALSE(LocalStore::unchangedSince(name, LocalStore::readCompressedXml(name, 1 << 20).stamp));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"written", [&] { ASSERT_TRUE(LocalStore::writeCompressedXml(name, doc)); }},
+        {"written in the background",
+         [&] {
+             LocalStore::setWritesInBackground(true);
+             LocalStore::writeCompressedInBackground(name, serializeXml(doc, ""), nullptr);
+             LocalStore::setWritesInBackground(false);
+         }},
+        {"kept aside", [&] { ASSERT_TRUE(LocalStore::keepAside(name)); }},
+        {"removed", [&] { ASSERT_TRUE(LocalStore::remove(name)); }},
+        {"replaced outside the stores",
+         [&] {
+             const auto packed = LocalStore::read(name);
+             std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc)
+                 .write(reinterpret_cast<const char*>(packed.bytes.data()),
+                        static_cast<std::streamsize>(packed.bytes.size() / 2));
+         }},
+    };
+    for (auto& [what, change] : changes) {
+        if (!LocalStore::exists(name)) {
+            ASSERT_TRUE(LocalStore::writeCompressedXml(name, doc));
+        }
+        const StoreStamp stamp = readStamp();
+        change();
+        EXPECT_FALSE(LocalStore::unchangedSince(name, stamp)) << what;
+        LocalStore::waitForWrites();
+    }
+}
+
 TEST_F(LocalStoreTest, UndecodableDocumentsAreCorruptAndNeverEchoed) {
     const std::string secret = "player@example.org wrote this private text";
     const std::string xml = "<profile note=\"" + secret + "\"/>";

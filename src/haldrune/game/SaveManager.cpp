@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <future>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
@@ -22,10 +25,21 @@ namespace haldrune {
 
 namespace {
 
+// A slot's game read for a load the player may ask for next (the load
+// screen's list, the resume of the autosave), checked and repaired on a
+// thread of its own meanwhile. The load takes it only while the slot still
+// holds what was read.
+struct Prefetch {
+    int slot = -1;
+    platform::StoreStamp stamp;
+    std::future<SavedGame::Prepared> prepared;
+};
+
 struct SaveState {
     bool toldCannotSave = false;
     // Slots whose stored game was looked at, loaded or written in this run.
     std::set<int> checkedSlots;
+    std::vector<Prefetch> prefetched;
 };
 
 SaveState& saveState() {
@@ -72,6 +86,31 @@ void addElement(pugi::xml_node root, const std::string& name, const std::string&
 
 const char* flag(bool on) {
     return on ? "1" : "0";
+}
+
+void prefetch(std::vector<SaveManagerCookies::FortRead> games) {
+    auto& kept = saveState().prefetched;
+    kept.clear();
+    for (auto& game : games) {
+        try {
+            kept.push_back(
+                {game.slot, game.stamp, std::async(std::launch::async, [doc = std::move(game.doc)]() mutable {
+                     return SavedGame::prepare(std::move(doc));
+                 })});
+        } catch (const std::exception& e) {
+            // No thread to be had: the click reads the slot itself.
+            Utils::logError("Couldn't read ahead save slot " + std::to_string(game.slot) + ": ", e);
+        }
+    }
+}
+
+// The slot's prefetched game, waited for, when the slot still holds it. The
+// others are dropped: a load leaves the screen that listed them.
+std::optional<SavedGame::Prepared> takePrefetched(int slot) {
+    auto kept = std::exchange(saveState().prefetched, {});
+    for (auto& p : kept)
+        if (p.slot == slot && SaveManagerCookies::unchangedSince(slot, p.stamp)) return p.prepared.get();
+    return std::nullopt;
 }
 
 int wholeNumber(const char* text) {
@@ -179,6 +218,8 @@ void SaveManager::autosave() {
 }
 
 bool SaveManager::saveFort(int slot) {
+    // A game is in play: the next load lists the slots afresh.
+    saveState().prefetched.clear();
     std::string reason;
     try {
         XmlDocPtr doc = SavedGame::write(slot);
@@ -228,29 +269,52 @@ void SaveManager::keepRefusedSlot(int slot) {
 }
 
 bool SaveManager::hasAutosave() {
-    return SaveManagerCookies::hasFort(0);
+    auto read = SaveManagerCookies::readFort(0);
+    if (!read.doc) return false;
+    // The resume loads it next.
+    std::vector<SaveManagerCookies::FortRead> games;
+    games.push_back(std::move(read));
+    prefetch(std::move(games));
+    return true;
 }
 
 std::vector<XmlDocPtr> SaveManager::loadFortList() {
     return SaveManagerCookies::loadFortList();
 }
 
+std::vector<XmlDocPtr> SaveManager::listSlotsToLoad() {
+    std::vector<SaveManagerCookies::FortRead> games;
+    auto list = SaveManagerCookies::loadFortList(&games);
+    prefetch(std::move(games));
+    return list;
+}
+
 bool SaveManager::loadFort(int slot, const XmlDocPtr& given) {
+    // The slot's game read ahead, while the slot still holds it.
+    std::optional<SavedGame::Prepared> ready;
+    if (!given) {
+        try {
+            ready = takePrefetched(slot);
+        } catch (const std::exception& e) {
+            Utils::logError("The game read ahead could not be used: ", e);
+        }
+    }
+    XmlDocPtr doc = given;
     // An unreadable slot has told the player and goes back to the menu.
-    XmlDocPtr doc = given ? given : SaveManagerCookies::loadFort(slot);
+    if (!given && !ready) doc = SaveManagerCookies::loadFort(slot);
     // A stored game the loader refuses is moved out of the way at once: the
     // player is told this once, and no later save can write over it.
     auto keepAside = [&] {
         if (!given && slot >= 0) SaveManagerCookies::keepUnreadable(SaveManagerCookies::fortCookieName(slot));
     };
-    if (!doc) {
+    if (!doc && !ready) {
         Utils::logError("No fort xml to load for save slot " + std::to_string(slot));
         keepAside();
         return false;
     }
     bool loaded = false;
     try {
-        loaded = SavedGame::load(*doc, slot);
+        loaded = ready ? SavedGame::load(*ready, slot) : SavedGame::load(*doc, slot);
     } catch (const std::exception& e) {
         Utils::logError("Failed to load fort: ", e);
     }
@@ -266,6 +330,7 @@ bool SaveManager::loadFort(int slot, const XmlDocPtr& given) {
 }
 
 void SaveManager::reset() {
+    saveState().prefetched.clear();
     SaveManagerCookies::reset();
     saveState() = SaveState{};
 }

@@ -30,8 +30,16 @@ public:
     // The profile, then the game into slot 0, unless saving is off, no game
     // is in progress, an ending shows or the out-of-game screens exist.
     static void autosave();
+    // Whether slot 0 holds a readable game. The resume that asks loads it
+    // next: the game read is checked and repaired meanwhile, on a thread of
+    // its own, for loadFort(0) to build.
     static bool hasAutosave();
+    // The summaries of the readable slots (SaveManagerCookies::loadFortList).
     static std::vector<XmlDocPtr> loadFortList();
+    // The same for the load screen: the games listed are kept, checked and
+    // repaired on threads of their own while the player reads the list, for
+    // loadFort to build the one clicked while its slot still holds it.
+    static std::vector<XmlDocPtr> listSlotsToLoad();
     // Writes the game in progress into a slot (0 the autosave, 1 to 3 the
     // manual saves). A manual save that fails tells the player so.
     static bool saveFort(int slot);

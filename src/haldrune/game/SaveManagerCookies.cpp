@@ -33,6 +33,7 @@ NoticeMenu* noticeMenu() {
 struct SaveManagerCookies::Read {
     StoreStatus status = StoreStatus::NoData;
     XmlDocPtr doc;
+    platform::StoreStamp stamp;
 };
 
 SaveManagerCookies::Read SaveManagerCookies::readDocument(const std::string& store) {
@@ -48,17 +49,17 @@ SaveManagerCookies::Read SaveManagerCookies::readDocument(const std::string& sto
                 Utils::logError(
                     "problem while uncompressing and reading cookie xml. ",
                     store + ": written back it would be " + std::to_string(size) + " bytes, above the limit");
-                return {StoreStatus::Corrupt, nullptr};
+                return {StoreStatus::Corrupt, nullptr, {}};
             }
         }
-        return {StoreStatus::Ok, std::make_shared<pugi::xml_document>(std::move(r.doc))};
+        return {StoreStatus::Ok, std::make_shared<pugi::xml_document>(std::move(r.doc)), r.stamp};
     }
     // The reason names the store and describes its bytes without copying them.
     if (r.status == StoreStatus::Corrupt)
         Utils::logError("problem while uncompressing and reading cookie xml. ", r.error);
     if (r.status == StoreStatus::Unreadable)
         Utils::logError("The store could not be read and is left as it is for this run: ", r.error);
-    return {r.status, nullptr};
+    return {r.status, nullptr, {}};
 }
 
 XmlDocPtr SaveManagerCookies::loadXml(const std::string& store) {
@@ -149,9 +150,8 @@ void SaveManagerCookies::savePlayer(const pugi::xml_document& doc) {
 }
 
 XmlDocPtr SaveManagerCookies::loadFort(int slot, bool showError) {
-    if (!validSlot(slot)) return nullptr;
-    XmlDocPtr doc = loadXml(fortCookieName(slot));
-    if (!doc && showError) {
+    XmlDocPtr doc = readFort(slot).doc;
+    if (!doc && showError && slot >= 0 && slot < NUM_SLOTS) {
         Utils::logError("found byte cookie data during load but could not convert to xml, load failed.",
                         "saveSlot", slot);
         if (auto* notice = noticeMenu()) notice->showFatalError(CORRUPT_SAVE_NOTICE);
@@ -190,20 +190,31 @@ bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot, std::
     return false;
 }
 
+SaveManagerCookies::FortRead SaveManagerCookies::readFort(int slot) {
+    if (!validSlot(slot)) return {};
+    Read r = readDocument(fortCookieName(slot));
+    return {slot, std::move(r.doc), r.stamp};
+}
+
+bool SaveManagerCookies::unchangedSince(int slot, const platform::StoreStamp& stamp) {
+    return slot >= 0 && slot < NUM_SLOTS && LocalStore::unchangedSince(fortCookieName(slot), stamp);
+}
+
 bool SaveManagerCookies::hasFort(int slot) {
     return loadFort(slot, false) != nullptr;
 }
 
-std::vector<XmlDocPtr> SaveManagerCookies::loadFortList() {
+std::vector<XmlDocPtr> SaveManagerCookies::loadFortList(std::vector<FortRead>* games) {
     std::vector<XmlDocPtr> list;
     for (int slot = 0; slot < NUM_SLOTS; ++slot) {
-        XmlDocPtr doc = loadFort(slot, false);
-        if (!doc) continue;
-        pugi::xml_node synopsis = doc->document_element().child("synopsis");
+        FortRead read = readFort(slot);
+        if (!read.doc) continue;
+        pugi::xml_node synopsis = read.doc->document_element().child("synopsis");
         if (!synopsis) continue;
         auto summary = std::make_shared<pugi::xml_document>();
         summary->append_copy(synopsis);
         list.push_back(std::move(summary));
+        if (games) games->push_back(std::move(read));
     }
     return list;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/local_store.h"
+
 namespace haldrune {
 
 using XmlDocPtr = std::shared_ptr<pugi::xml_document>;
@@ -56,9 +58,21 @@ public:
     static bool saveFort(const pugi::xml_document& doc, int slot, std::string* error = nullptr,
                          const std::function<void(const std::string&)>& failedLater = {});
     static bool hasFort(int slot);
+    // A slot's game as it was read (none when unreadable, which is logged),
+    // and what tells whether the slot changed after.
+    struct FortRead {
+        int slot = -1;
+        XmlDocPtr doc;
+        platform::StoreStamp stamp;
+    };
+    static FortRead readFort(int slot);
+    // Whether the slot still holds the game read with this stamp: nothing
+    // was written over it, removed or kept aside since, nor is being written.
+    static bool unchangedSince(int slot, const platform::StoreStamp& stamp);
     // The first `synopsis` element of each readable game, slots 0 to 3 in
-    // order, each as the root of a document of its own.
-    static std::vector<XmlDocPtr> loadFortList();
+    // order, each as the root of a document of its own. With `games`, the
+    // whole games listed are put there.
+    static std::vector<XmlDocPtr> loadFortList(std::vector<FortRead>* games = nullptr);
     static std::string loadLog();
     static void saveLog(const std::string& text);
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,17 @@ namespace {
 // Numbers are written and read without a locale. A whole number that is
 // missing or not a number reads 0; one outside the int range is held to it.
 
+constexpr std::string_view BLANKS = " \t\n\v\f\r";
+
+// The text without the blanks around it (as Utils::trimSpaces), uncopied.
+std::string_view trimmed(std::string_view t) {
+    const size_t b = t.find_first_not_of(BLANKS);
+    if (b == std::string_view::npos) return {};
+    return t.substr(b, t.find_last_not_of(BLANKS) - b + 1);
+}
+
 int readInt(const pugi::xml_node& parent, const char* name) {
-    std::string t = Utils::trimSpaces(parent.child(name).text().get());
+    const std::string_view t = trimmed(parent.child(name).text().get());
     int64_t v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec == std::errc::result_out_of_range && !t.empty())
@@ -55,7 +65,7 @@ int readInt(const pugi::xml_node& parent, const char* name) {
 
 // The saved danger: -1 (none) for anything that is not a number from 0 to 100.
 double readDanger(const pugi::xml_node& parent, const char* name) {
-    std::string t = Utils::trimSpaces(parent.child(name).text().get());
+    const std::string_view t = trimmed(parent.child(name).text().get());
     double v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return t.empty() ? 0 : -1;
@@ -69,7 +79,7 @@ int count(const pugi::xml_node& parent, const char* name) {
 }
 
 bool readBool(const pugi::xml_node& parent, const char* name) {
-    return std::string(parent.child(name).text().get()) == "1";
+    return std::string_view(parent.child(name).text().get()) == "1";
 }
 
 std::string readText(const pugi::xml_node& parent, const char* name) {
@@ -101,19 +111,27 @@ std::string elementText(const pugi::xml_node& node) {
     return platform::serializeXml(node, "");
 }
 
+// The pieces of a text between separators, empty ones left out, as
+// istream's >> splits words when they are the blanks and getline does lines otherwise.
+template <class Fn>
+void forEachPiece(std::string_view text, std::string_view separators, Fn fn) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find_first_of(separators, at), text.size());
+        if (end > at && !fn(text.substr(at, end - at))) return;
+        at = end + 1;
+    }
+}
+
 // Whole numbers separated by blanks or commas; anything else is skipped.
-std::vector<int> idList(const std::string& text) {
+std::vector<int> idList(std::string_view text) {
     std::vector<int> ids;
-    std::string t = text;
-    std::replace(t.begin(), t.end(), ',', ' ');
-    std::istringstream in(t);
-    in.imbue(std::locale::classic());
-    std::string word;
-    while (in >> word) {
+    forEachPiece(text, " ,\t\n\v\f\r", [&](std::string_view word) {
         int v = 0;
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
         if (ec == std::errc() && end == word.data() + word.size()) ids.push_back(v);
-    }
+        return true;
+    });
     return ids;
 }
 
@@ -455,32 +473,30 @@ void restoreCrewOrder(const MissionPtr& m, const pugi::xml_node& e) {
                                 [](const QuenloPtr& q) { return q->quenloId; }));
 }
 
-void restoreNeighbours(const std::string& text) {
+void restoreNeighbours(std::string_view text) {
     auto& map = *Context::map;
-    std::istringstream entries(text);
-    std::string entry;
-    while (std::getline(entries, entry, ';')) {
+    forEachPiece(text, ";", [&](std::string_view entry) {
         auto colon = entry.find(':');
         int x = 0, y = 0;
-        if (colon == std::string::npos || !parseCell(Utils::trimSpaces(entry.substr(0, colon)), x, y))
-            continue;
+        if (colon == std::string_view::npos || !parseCell(std::string(trimmed(entry.substr(0, colon))), x, y))
+            return true;
         auto sq = map.getMapsquare(x, y);
-        if (!sq || sq->xIndex != x || sq->yIndex != y || sq->adjacentKnown()) continue;
+        if (!sq || sq->xIndex != x || sq->yIndex != y || sq->adjacentKnown()) return true;
         std::vector<MapSquarePtr> order;
-        std::istringstream cells(entry.substr(colon + 1));
-        std::string c;
         bool ok = true;
-        while (ok && cells >> c) {
+        forEachPiece(entry.substr(colon + 1), BLANKS, [&](std::string_view c) {
             int nx = 0, ny = 0;
-            auto n = parseCell(c, nx, ny) ? map.getMapsquare(nx, ny) : nullptr;
+            auto n = parseCell(std::string(c), nx, ny) ? map.getMapsquare(nx, ny) : nullptr;
             if (!n || Utils::vectorContains(order, n))
                 ok = false;
             else
                 order.push_back(n);
-        }
+            return ok;
+        });
         // An order that does not fit the map is drawn afresh.
         if (ok) sq->restoreAdjacentOrder(order);
-    }
+        return true;
+    });
 }
 
 void resolvePending(Fort& f, LoadState& st) {
@@ -547,12 +563,10 @@ void build(const pugi::xml_node& root, LoadState& st) {
     f.setNumFood(readInt(fortNode, "food"));
     for (auto& key : Fort::SCORES)
         f.setScore(key, readInt(fortNode, ("score_" + key).c_str()));
-    {
-        std::istringstream titles(readText(fortNode, "tutorialList"));
-        std::string title;
-        while (std::getline(titles, title, ','))
-            if (!title.empty()) f.seenTutorialMessages.push_back(title);
-    }
+    forEachPiece(fortNode.child("tutorialList").text().get(), ",", [&](std::string_view title) {
+        f.seenTutorialMessages.emplace_back(title);
+        return true;
+    });
 
     readSquares(root.child("squares"), st);
     if (fortNode.child("fortifiedOrder"))
@@ -624,17 +638,48 @@ XmlDocPtr SavedGame::write(int slot) {
     return doc;
 }
 
+SavedGame::Prepared SavedGame::prepare(const pugi::xml_document& doc) {
+    Prepared p;
+    p.refusal = SavedGameCheck::refusal(doc.document_element());
+    if (!p.refusal.empty()) return p;
+    // Built from a repaired copy: what was mended is what the next save writes.
+    p.doc = std::make_shared<pugi::xml_document>();
+    p.doc->append_copy(doc.document_element());
+    SavedGameCheck::repair(p.doc->document_element(), &p.repairs);
+    return p;
+}
+
+SavedGame::Prepared SavedGame::prepare(XmlDocPtr doc) {
+    Prepared p;
+    if (!doc) {
+        p.refusal = "there is no document";
+        return p;
+    }
+    p.refusal = SavedGameCheck::refusal(doc->document_element());
+    if (!p.refusal.empty()) return p;
+    SavedGameCheck::repair(doc->document_element(), &p.repairs);
+    p.doc = std::move(doc);
+    return p;
+}
+
 bool SavedGame::load(const pugi::xml_document& doc, int slot) {
     Utils::log("Loading fort from save slot " + std::to_string(slot));
-    if (std::string why = SavedGameCheck::refusal(doc.document_element()); !why.empty()) {
-        Utils::logError("The saved game cannot be loaded: " + why);
+    return buildPrepared(prepare(doc));
+}
+
+bool SavedGame::load(const Prepared& prepared, int slot) {
+    Utils::log("Loading fort from save slot " + std::to_string(slot));
+    return buildPrepared(prepared);
+}
+
+bool SavedGame::buildPrepared(const Prepared& prepared) {
+    if (!prepared.refusal.empty()) {
+        Utils::logError("The saved game cannot be loaded: " + prepared.refusal);
         return false;
     }
-    // Built from a repaired copy: what was mended is what the next save writes.
-    pugi::xml_document repaired;
-    repaired.append_copy(doc.document_element());
-    pugi::xml_node root = repaired.document_element();
-    SavedGameCheck::repair(root);
+    for (auto& line : prepared.repairs)
+        Utils::logError(line);
+    pugi::xml_node root = prepared.doc->document_element();
     // The game is built into fresh roots; the caller drops them on failure.
     Context::map = std::make_shared<Map>();
     LoadState st;

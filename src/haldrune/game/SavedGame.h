@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "haldrune/game/SaveManagerCookies.h"
 
@@ -28,16 +29,33 @@ public:
     // Missions without an id are given one here.
     static XmlDocPtr write(int slot);
 
+    // A document checked (SavedGameCheck::refusal) and, unless refused,
+    // repaired into the document the game is built from.
+    struct Prepared {
+        std::string refusal;               // why the document cannot be loaded, or ""
+        XmlDocPtr doc;                     // the repaired document; none when refused
+        std::vector<std::string> repairs;  // the repairs' lines, for the log
+    };
+    // Logs nothing and touches no game, so it may run on any thread. The
+    // first reads the document and repairs a copy; the second repairs the
+    // document itself, which nothing else may hold.
+    static Prepared prepare(const pugi::xml_document& doc);
+    static Prepared prepare(XmlDocPtr doc);
+
     // Builds the game from a document into fresh Context roots, then
     // completes the map. False, with the reason logged, when the document
     // holds no game; the caller then drops what was built.
     static bool load(const pugi::xml_document& doc, int slot);
+    static bool load(const Prepared& prepared, int slot);
 
     // A pasted document: parsed with the size and depth caps, or none with
     // the reason in `error`.
     static XmlDocPtr parse(std::string_view text, std::string* error = nullptr);
     // Whether no element lies deeper than MAX_DEPTH.
     static bool depthWithin(const pugi::xml_node& node, size_t maxDepth = MAX_DEPTH);
+
+private:
+    static bool buildPrepared(const Prepared& prepared);
 };
 
 }  // namespace haldrune

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "haldrune/Utils.h"
@@ -36,20 +37,29 @@ bool beyond(const pugi::xml_node& parent, const char* name, size_t cap) {
     return false;
 }
 
-// The first lines of each repair are logged; a document damaged all through
+// The first lines of each repair are logged, or kept for the log when the
+// document is repaired off the main thread; a document damaged all through
 // must not fill the log.
 class Repairs {
 public:
     static constexpr int kLines = 20;
+    explicit Repairs(std::vector<std::string>* kept) : kept_(kept) {}
     void operator()(const std::string& line) {
-        if (lines_++ < kLines) Utils::logError(line);
+        if (lines_++ < kLines) put(line);
     }
     ~Repairs() {
         if (lines_ > kLines)
-            Utils::logError("The saved game needed " + std::to_string(lines_ - kLines) + " more repairs.");
+            put("The saved game needed " + std::to_string(lines_ - kLines) + " more repairs.");
     }
 
 private:
+    void put(const std::string& line) {
+        if (kept_)
+            kept_->push_back(line);
+        else
+            Utils::logError(line);
+    }
+    std::vector<std::string>* kept_;
     int lines_ = 0;
 };
 
@@ -123,8 +133,8 @@ std::string SavedGameCheck::refusal(const pugi::xml_node& root) {
     return "it holds no living survivor";
 }
 
-void SavedGameCheck::repair(pugi::xml_node root) {
-    Repairs log;
+void SavedGameCheck::repair(pugi::xml_node root, std::vector<std::string>* logLines) {
+    Repairs log(logLines);
     pugi::xml_node fort = root.child("fort");
     hold(root, "randomSeed", 0, MAX_RANDOM_SEED, "", log);
     hold(fort, "day", 1, MAX_DAY, "fort ", log);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace haldrune {
 
@@ -41,8 +42,10 @@ public:
     // Holds the numbers to their ranges, gives fresh ids where two things
     // share one or one has none, and drops started missions that nobody is
     // on (no living survivor names them). Each change is logged; the game
-    // built from the result saves the repaired ids.
-    static void repair(pugi::xml_node root);
+    // built from the result saves the repaired ids. With `logLines` the
+    // lines go there instead of the log, and nothing else is touched: the
+    // check and the repair may then run on any thread.
+    static void repair(pugi::xml_node root, std::vector<std::string>* logLines = nullptr);
 };
 
 }  // namespace haldrune

@@ -357,8 +357,14 @@ void Map::calculateHiddenUnderFog() {
         sq->setHiddenUnderFog(false);
         for (auto& n : sq->adjacentSquares())
             n->setHiddenUnderFog(false);
-        for (auto& n : sq->kittycornerSquares())
-            n->setHiddenUnderFog(false);
+        // The diagonal neighbours, from the grid: a square's own list of them
+        // is a pass over the whole map, made when the square is scouted.
+        const std::pair<int, int> cells[] = {sq->coords(),
+                                             sq->doubleSize() ? sq->secondCoords() : sq->coords()};
+        for (auto [cx, cy] : cells)
+            for (int dx : {-1, 1})
+                for (int dy : {-1, 1})
+                    if (auto n = getMapsquare(cx + dx, cy + dy); n && n != sq) n->setHiddenUnderFog(false);
     }
 }
 

@@ -2,7 +2,14 @@
 
 #include <librsvg/rsvg.h>
 
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <list>
 #include <stdexcept>
+#include <string_view>
 
 namespace platform {
 
@@ -12,18 +19,150 @@ std::string takeMessage(GError* err, const char* fallback) {
     if (err) g_error_free(err);
     return m;
 }
+
+// Parses a document that librsvg accepted once: a failure now is a fault of
+// the library, not of the art.
+_RsvgHandle* parse(const std::string& document, GError** err) {
+    // No base file: the document cannot reach anything outside itself.
+    _RsvgHandle* h =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), err);
+    // Absolute units (mm, pt) as a browser reads them; plain numbers are px.
+    if (h) rsvg_handle_set_dpi(h, 96);
+    return h;
+}
+
+bool number(const char* text, double& out) {
+    const char* end = text + std::strlen(text);
+    auto [at, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && at == end && *text;
+}
+
+// #rgb or #rrggbb.
+bool colour(std::string_view v, SolidFill& f) {
+    if (v.empty() || v[0] != '#' || (v.size() != 4 && v.size() != 7)) return false;
+    unsigned value = 0;
+    auto [at, ec] = std::from_chars(v.data() + 1, v.data() + v.size(), value, 16);
+    if (ec != std::errc() || at != v.data() + v.size()) return false;
+    if (v.size() == 4)
+        value = ((value >> 8) & 0xF) * 0x110000 | ((value >> 4) & 0xF) * 0x1100 | (value & 0xF) * 0x11;
+    f.red = ((value >> 16) & 0xFF) / 255.0;
+    f.green = ((value >> 8) & 0xFF) / 255.0;
+    f.blue = (value & 0xFF) / 255.0;
+    return true;
+}
+
+// The painting attributes of the drawing's group and its rectangle. False
+// for anything that could draw more than a plain fill.
+bool paint(pugi::xml_node n, SolidFill& f, bool& filled) {
+    for (auto a : n.attributes()) {
+        std::string_view name = a.name(), v = a.value();
+        double x = 0;
+        if (name == "fill") {
+            if (!colour(v, f)) return false;
+            filled = true;
+        } else if (name == "opacity" || name == "fill-opacity") {
+            if (!number(a.value(), x) || x < 0 || x > 1) return false;
+            f.alpha *= x;
+        } else if (name == "stroke") {
+            if (v != "none") return false;
+        } else if (name == "x" || name == "y" || name == "width" || name == "height") {
+            if (std::string_view(n.name()) != "rect" || !number(a.value(), x)) return false;
+        } else if (!(name.starts_with("stroke-") || name.starts_with("font") || name == "fill-rule" ||
+                     name == "clip-rule" || name == "id")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The drawing as one rectangle of one colour, when it is only that.
+std::optional<SolidFill> solidOf(const std::string& document) {
+    if (document.find("<rect") == std::string::npos || std::count(document.begin(), document.end(), '<') > 6)
+        return std::nullopt;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(document.data(), document.size())) return std::nullopt;
+    pugi::xml_node svg = doc.document_element(), group, rect;
+    for (auto c : svg.children()) {
+        std::string_view name = c.name();
+        if (c.type() != pugi::node_element) return std::nullopt;
+        if (name == "defs" && !c.first_child()) continue;
+        if (name != "g" || group) return std::nullopt;
+        group = c;
+    }
+    for (auto c : group.children()) {
+        if (c.type() != pugi::node_element || std::string_view(c.name()) != "rect" || rect)
+            return std::nullopt;
+        rect = c;
+    }
+    SolidFill f;
+    bool filled = false;
+    if (!rect || !paint(group, f, filled) || !paint(rect, f, filled)) return std::nullopt;
+    if (!filled) f.red = f.green = f.blue = 0;  // black, as SVG fills by default
+    double x = 0, y = 0, w = 0, h = 0;
+    number(rect.attribute("x").value(), x);
+    number(rect.attribute("y").value(), y);
+    if (!number(rect.attribute("width").value(), w) || !number(rect.attribute("height").value(), h) ||
+        w <= 0 || h <= 0)
+        return std::nullopt;
+    f.rect = {x, y, w, h};
+    return f;
+}
+
 }  // namespace
+
+// The drawings parsed now, the one used last first. Its lock is never taken
+// while holding a drawing's own lock; a drawing busy elsewhere is let go later.
+struct ParsedDrawings {
+    static constexpr size_t kKeptText = 256 << 10;
+
+    std::mutex mutex;
+    std::list<const SvgVector*> used;  // the one used last first
+    size_t text = 0;                   // the bytes of their documents
+
+    static ParsedDrawings& get() {
+        static ParsedDrawings* parsed = new ParsedDrawings;  // outlives every drawing
+        return *parsed;
+    }
+
+    void touch(const SvgVector& d) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (d.listed_) {
+            used.remove(&d);
+            text -= d.document_.size();
+        }
+        used.push_front(&d);
+        d.listed_ = true;
+        text += d.document_.size();
+        for (auto it = std::prev(used.end()); text > kKeptText && it != used.begin();) {
+            const SvgVector* old = *it;
+            std::unique_lock<std::mutex> oldLock(old->mutex_, std::try_to_lock);
+            if (!oldLock) {
+                --it;
+                continue;
+            }
+            if (old->handle_) g_object_unref(old->handle_);
+            old->handle_ = nullptr;
+            old->listed_ = false;
+            text -= old->document_.size();
+            it = std::prev(used.erase(it));
+        }
+    }
+
+    void forget(const SvgVector& d) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!d.listed_) return;
+        used.remove(&d);
+        text -= d.document_.size();
+        d.listed_ = false;
+    }
+};
 
 SvgVector::SvgVector(std::string document, double viewportWidth, double viewportHeight)
     : document_(std::move(document)), viewportWidth_(viewportWidth), viewportHeight_(viewportHeight) {
     GError* err = nullptr;
-    // No base file: the document cannot reach anything outside itself.
-    handle_ =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document_.data()), document_.size(), &err);
+    handle_ = parse(document_, &err);
     if (!handle_)
         throw std::runtime_error("librsvg refused the drawing: " + takeMessage(err, "unknown error"));
-    // Absolute units (mm, pt) as a browser reads them; plain numbers are px.
-    rsvg_handle_set_dpi(handle_, 96);
     RsvgRectangle viewport{0, 0, viewportWidth_, viewportHeight_};
     RsvgRectangle ink{}, logical{};
     if (!rsvg_handle_get_geometry_for_layer(handle_, nullptr, &viewport, &ink, &logical, &err)) {
@@ -33,10 +172,27 @@ SvgVector::SvgVector(std::string document, double viewportWidth, double viewport
                                  takeMessage(err, "unknown error"));
     }
     bounds_ = {ink.x, ink.y, ink.width, ink.height};
+    solid_ = solidOf(document_);
+    ParsedDrawings::get().touch(*this);
 }
 
 SvgVector::~SvgVector() {
+    ParsedDrawings::get().forget(*this);
     if (handle_) g_object_unref(handle_);
+}
+
+bool SvgVector::parsed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handle_ != nullptr;
+}
+
+_RsvgHandle* SvgVector::handle() const {
+    if (!handle_) {
+        GError* err = nullptr;
+        handle_ = parse(document_, &err);
+        if (err) g_error_free(err);
+    }
+    return handle_;
 }
 
 void SvgVector::render(cairo_t* cr) const {
@@ -45,12 +201,16 @@ void SvgVector::render(cairo_t* cr) const {
     // percentages mean; librsvg does not clip the outermost element to it.
     RsvgRectangle viewport{0, 0, viewportWidth_, viewportHeight_};
     GError* err = nullptr;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!rsvg_handle_render_document(handle_, cr, &viewport, &err)) {
-        // A drawing that loaded once renders; a failure here is a cairo
-        // error state that the caller's context already carries.
-        if (err) g_error_free(err);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        _RsvgHandle* h = handle();
+        if (h && !rsvg_handle_render_document(h, cr, &viewport, &err)) {
+            // A drawing that loaded once renders; a failure here is a cairo
+            // error state that the caller's context already carries.
+            if (err) g_error_free(err);
+        }
     }
+    ParsedDrawings::get().touch(*this);
 }
 
 void SvgVector::draw(cairo_t* cr) const {

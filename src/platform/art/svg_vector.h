@@ -14,6 +14,11 @@ namespace platform {
 // own user units (1 unit = 1 design unit). One source is made at load and
 // shared by every shape that shows it; drawing follows the cairo context's
 // transform, so it is crisp at any scale.
+//
+// librsvg's parsed form of a drawing takes many times its text, and a
+// drawing is mostly drawn once into a raster that is kept: only the drawings
+// used last stay parsed (a quarter of a megabyte of their text, as much as the largest art file), the others
+// are parsed again from their text when they are drawn or hit-tested again.
 class SvgVector : public VectorSource {
 public:
     // Parses the document. Percentages in it resolve against a viewport of
@@ -30,18 +35,27 @@ public:
     void draw(cairo_t* cr) const override;
     // True where the drawing covers the point (not just its bounds).
     bool hitTest(Point p) const override;
+    std::optional<SolidFill> solidFill() const override { return solid_; }
 
     const std::string& document() const { return document_; }
+    // Whether librsvg holds the drawing parsed now (tests).
+    bool parsed() const;
 
 private:
+    friend struct ParsedDrawings;
     void render(cairo_t* cr) const;
+    // The handle, parsed again if it was let go; under mutex_.
+    _RsvgHandle* handle() const;
 
     std::string document_;
     double viewportWidth_, viewportHeight_;
     Rect bounds_;
-    _RsvgHandle* handle_ = nullptr;
+    std::optional<SolidFill> solid_;
+    mutable _RsvgHandle* handle_ = nullptr;
     // librsvg handles may not be used from two threads at once.
     mutable std::mutex mutex_;
+    // In ParsedDrawings' list (under its lock).
+    mutable bool listed_ = false;
 };
 
 }  // namespace platform

@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 uint64_t g_revision = 1;
 ListenerId g_nextListenerId = 1;
+// Whether anything ever listened for the stage's events in the capture phase.
+bool g_stageEventsCaptured = false;
 
 struct FrameRegistration {
     std::weak_ptr<DisplayObject> owner;
@@ -282,6 +284,8 @@ ListenerId DisplayObject::addEventListener(EventType type, Listener fn, bool use
     auto e =
         std::make_shared<ListenerEntry>(ListenerEntry{g_nextListenerId++, type, useCapture, std::move(fn)});
     listeners_.push_back(e);
+    if (useCapture && (type == EventType::AddedToStage || type == EventType::RemovedFromStage))
+        g_stageEventsCaptured = true;
     if (type == EventType::EnterFrame) frameListeners().push_back({weak_from_this(), e, e->id});
     return e->id;
 }
@@ -310,13 +314,18 @@ bool DisplayObject::hasEventListener(EventType type) const {
 
 void DisplayObject::invokeListeners(Event& e) {
     e.currentTarget = this;
+    // Only the pointer's events have a point to map; the stage's events
+    // reach every object of a subtree added or removed, each of its ancestors
+    // in turn, and mapping for each would cost a matrix chain every time.
     if (e.target && e.type != EventType::EnterFrame && e.type != EventType::KeyDown &&
-        e.type != EventType::KeyUp) {
+        e.type != EventType::KeyUp && e.type != EventType::AddedToStage &&
+        e.type != EventType::RemovedFromStage) {
         Point l = globalToLocal({e.stageX, e.stageY});
         e.localX = l.x;
         e.localY = l.y;
     }
     if (e.phase == EventPhase::AtTarget) beforeListeners(e);
+    if (!hasEventListener(e.type)) return;
     // Listeners added during this dispatch wait for the next one; removed ones are skipped.
     auto snapshot = listeners_;
     for (auto& l : snapshot) {
@@ -332,6 +341,7 @@ void DisplayObject::dispatchEvent(Event& e) {
     auto self = shared_from_this();
     e.target = this;
     std::vector<std::shared_ptr<DisplayObject>> path;  // ancestors, nearest first
+    path.reserve(16);
     for (auto p = parentObject(); p; p = p->parentObject())
         path.push_back(p);
     e.phase = EventPhase::Capturing;
@@ -374,7 +384,17 @@ void DisplayObject::notifyStage(bool added) {
     if (!added && renderCache_) renderCache_->release();
     Event e;
     e.type = added ? EventType::AddedToStage : EventType::RemovedFromStage;
-    dispatchEvent(e);
+    if (g_stageEventsCaptured) {
+        dispatchEvent(e);
+        return;
+    }
+    // The stage's events do not bubble: with nothing listening above in the
+    // capture phase, the object alone hears its own, and every object of a
+    // subtree that joins or leaves the stage need not walk up to it.
+    auto self = shared_from_this();
+    e.target = this;
+    e.phase = EventPhase::AtTarget;
+    invokeListeners(e);
 }
 
 }  // namespace platform

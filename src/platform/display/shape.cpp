@@ -1,6 +1,7 @@
 #include "platform/display/shape.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace platform {
 
@@ -10,6 +11,8 @@ RasterImage::~RasterImage() {
 
 namespace {
 constexpr int kMaxRasterSide = 8192;
+// Pictures of this size (a backdrop) are let go sooner once out of sight.
+constexpr size_t kLargeRaster = 1 << 20;
 
 void setRgb(cairo_t* cr, uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
@@ -17,12 +20,55 @@ void setRgb(cairo_t* cr, uint32_t rgb, double alpha) {
 }
 }  // namespace
 
+size_t VectorSource::Kept::bytes() const {
+    return static_cast<size_t>(cairo_image_surface_get_stride(image->surface)) *
+           static_cast<size_t>(cairo_image_surface_get_height(image->surface));
+}
+
+// The sources that keep rasters, for trimRasters(). Its lock is taken before
+// a source's own, never after.
+struct RasterRegistry {
+    std::mutex mutex;
+    std::unordered_set<const VectorSource*> sources;
+    std::atomic<uint64_t> round{1};
+
+    static RasterRegistry& get() {
+        static RasterRegistry* registry = new RasterRegistry;  // outlives every source
+        return *registry;
+    }
+
+    // Before a new backdrop is made: the backdrops no shape on a stage shows
+    // go at once, so that the one leaving and the one coming are not both
+    // kept (a menu giving way to the next).
+    void dropLargeOffStage(const VectorSource* making) {
+        std::lock_guard<std::mutex> registryLock(mutex);
+        for (const VectorSource* src : sources) {
+            if (src == making) continue;
+            std::lock_guard<std::mutex> lock(src->mutex_);
+            if (src->onStage_ <= 0)
+                std::erase_if(src->rasters_,
+                              [](const auto& entry) { return entry.second.bytes() >= kLargeRaster; });
+        }
+    }
+};
+
+VectorSource::~VectorSource() {
+    auto& registry = RasterRegistry::get();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.sources.erase(this);
+}
+
 std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) const {
     auto key = std::make_pair(std::lround(sx * 1000), std::lround(sy * 1000));
+    auto& registry = RasterRegistry::get();
+    const uint64_t round = registry.round.load(std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = rasters_.find(key);
-        if (it != rasters_.end()) return it->second;
+        if (it != rasters_.end()) {
+            it->second.drawnRound = round;
+            return it->second.image;
+        }
     }
     Rect b = bounds();
     if (b.empty() || sx == 0 || sy == 0) return nullptr;
@@ -33,6 +79,7 @@ std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) co
     int y0 = static_cast<int>(std::floor(std::min(ay, by))) - 1;
     int y1 = static_cast<int>(std::ceil(std::max(ay, by))) + 1;
     if (x1 - x0 > kMaxRasterSide || y1 - y0 > kMaxRasterSide) return nullptr;
+    if (size_t(x1 - x0) * size_t(y1 - y0) * 4 >= kLargeRaster) registry.dropLargeOffStage(this);
     auto img = std::make_shared<RasterImage>();
     img->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
     img->originX = x0;
@@ -45,8 +92,10 @@ std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) co
     draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(img->surface);
+    std::lock_guard<std::mutex> registryLock(registry.mutex);
+    registry.sources.insert(this);
     std::lock_guard<std::mutex> lock(mutex_);
-    rasters_[key] = img;
+    rasters_[key] = Kept{img, round};
     return img;
 }
 
@@ -58,6 +107,39 @@ void VectorSource::clearRasters() const {
 size_t VectorSource::rasterCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return rasters_.size();
+}
+
+void VectorSource::trimRasters(int keptRounds, int keptRoundsLarge) {
+    auto& registry = RasterRegistry::get();
+    const uint64_t round = registry.round.fetch_add(1, std::memory_order_relaxed) + 1;
+    std::lock_guard<std::mutex> registryLock(registry.mutex);
+    for (auto it = registry.sources.begin(); it != registry.sources.end();) {
+        const VectorSource& src = **it;
+        std::lock_guard<std::mutex> lock(src.mutex_);
+        const bool shown = src.onStage_ > 0;
+        uint64_t last = 0;
+        for (const auto& [key, kept] : src.rasters_)
+            last = std::max(last, kept.drawnRound);
+        std::erase_if(src.rasters_, [&](const auto& entry) {
+            const Kept& kept = entry.second;
+            if (shown && kept.drawnRound == last) return false;
+            const int rounds = kept.bytes() >= kLargeRaster ? keptRoundsLarge : keptRounds;
+            return round - kept.drawnRound > static_cast<uint64_t>(rounds);
+        });
+        it = src.rasters_.empty() ? registry.sources.erase(it) : std::next(it);
+    }
+}
+
+size_t VectorSource::keptRasterBytes() {
+    auto& registry = RasterRegistry::get();
+    std::lock_guard<std::mutex> registryLock(registry.mutex);
+    size_t bytes = 0;
+    for (const VectorSource* src : registry.sources) {
+        std::lock_guard<std::mutex> lock(src->mutex_);
+        for (const auto& [key, kept] : src->rasters_)
+            bytes += kept.bytes();
+    }
+    return bytes;
 }
 
 // ---- Graphics -----------------------------------------------------------------
@@ -224,17 +306,30 @@ void Graphics::draw(cairo_t* cr) const {
 
 Graphics& Shape::graphics() {
     if (!own_) {
-        own_ = std::make_shared<Graphics>();
-        source_ = own_;
+        auto own = std::make_shared<Graphics>();
+        setSource(own);
+        own_ = std::move(own);
     }
     invalidate();
     return *own_;
 }
 
 void Shape::setSource(std::shared_ptr<const VectorSource> s) {
+    if (s == source_) {
+        own_.reset();
+        return invalidate();
+    }
+    const bool live = onStage();
+    if (live && source_) source_->shownBy(-1);
     source_ = std::move(s);
+    if (live && source_) source_->shownBy(1);
     own_.reset();
     invalidate();
+}
+
+void Shape::notifyStage(bool added) {
+    DisplayObject::notifyStage(added);
+    if (source_) source_->shownBy(added ? 1 : -1);
 }
 
 Rect Shape::contentBounds() const {

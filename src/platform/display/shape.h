@@ -2,9 +2,11 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/display/display_object.h"
@@ -23,24 +25,61 @@ struct RasterImage {
     ~RasterImage();
 };
 
+// A rectangle of one colour: filled where its raster would land, as fast as
+// copying that raster and without keeping one (a full-screen veil would take
+// megabytes).
+struct SolidFill {
+    Rect rect;  // in the source's coordinates
+    double red = 0, green = 0, blue = 0, alpha = 1;
+};
+
 // Vector content shared by any number of shapes: art leaves (drawn by
 // librsvg) and code-drawn graphics. It keeps its rasterisations per device
 // scale, so a picture used many times is drawn once.
+//
+// Kept rasters are bounded by trimRasters(), which the window calls now and
+// then: a raster neither drawn nor shown for a few rounds goes (the splash's
+// background once it has gone, a hidden menu's, a scale no longer drawn),
+// and is made again if it is needed again. Without trimRasters() every
+// raster is kept for as long as its source lives.
 class VectorSource {
 public:
-    virtual ~VectorSource() = default;
+    VectorSource() = default;
+    VectorSource(const VectorSource&) = delete;
+    VectorSource& operator=(const VectorSource&) = delete;
+    virtual ~VectorSource();
     virtual Rect bounds() const = 0;
     virtual void draw(cairo_t* cr) const = 0;
     virtual bool hitTest(Point p) const { return bounds().contains(p); }
+    // Set when the whole drawing is one plain rectangle of one colour.
+    virtual std::optional<SolidFill> solidFill() const { return std::nullopt; }
 
     // The source drawn at this scale, made on first use and kept.
     std::shared_ptr<const RasterImage> raster(double scaleX, double scaleY) const;
     void clearRasters() const;
     size_t rasterCount() const;
 
+    // One round of the bound on kept rasters. A source with a shape on a
+    // stage keeps the raster it was drawn from last; any other raster goes
+    // once it has not been drawn for `keptRounds` rounds, a large one (a
+    // megabyte, a backdrop) after `keptRoundsLarge`.
+    static void trimRasters(int keptRounds, int keptRoundsLarge);
+    // The bytes of pixels kept by every source.
+    static size_t keptRasterBytes();
+
 private:
+    struct Kept {
+        std::shared_ptr<const RasterImage> image;
+        uint64_t drawnRound = 0;
+        size_t bytes() const;
+    };
+    friend struct RasterRegistry;
     mutable std::mutex mutex_;
-    mutable std::map<std::pair<long, long>, std::shared_ptr<const RasterImage>> rasters_;
+    mutable std::map<std::pair<long, long>, Kept> rasters_;
+    friend class Shape;
+    void shownBy(int shapes) const { onStage_ += shapes; }
+    // The shapes on a stage that show this source.
+    mutable std::atomic<int> onStage_{0};
 };
 
 // Code-drawn vector graphics.
@@ -83,6 +122,7 @@ public:
 
     Rect contentBounds() const override;
     HitResult hitTestLocal(Point local, bool forPointer) const override;
+    void notifyStage(bool added) override;
 
 private:
     std::shared_ptr<const VectorSource> source_;

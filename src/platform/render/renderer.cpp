@@ -905,12 +905,26 @@ private:
         const auto& src = s.source();
         if (!src) return;
         if (isPlainScale(m)) {
+            if (auto f = src->solidFill()) return solid(*f, m, a);
             if (auto img = src->raster(m.a, m.d)) {
                 blitPicture(img->surface, snap(m.tx) + img->originX, snap(m.ty) + img->originY, a);
                 return;
             }
         }
         vector(m, src->bounds(), a, [&] { src->draw(cr_); });
+    }
+
+    // Where the rectangle's raster would land, to the same fractions of a pixel.
+    void solid(const SolidFill& f, const Matrix& m, double a) {
+        const double x = snap(m.tx) + f.rect.x * m.a, y = snap(m.ty) + f.rect.y * m.d;
+        const Rect device{x, y, f.rect.width * m.a, f.rect.height * m.d};
+        if (IntRect::around(device).intersected(clip_).empty()) return;
+        settle();
+        cairo_save(cr_);
+        cairo_rectangle(cr_, device.x, device.y, device.width, device.height);
+        cairo_set_source_rgba(cr_, f.red, f.green, f.blue, f.alpha * a);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
     }
 
     void bitmap(const Bitmap& b, const Matrix& m, double a) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -35,6 +36,9 @@ struct State {
     std::set<std::string, std::less<>> protectedStores;
     // The stores whose leftovers of killed writes were removed.
     std::set<fs::path> cleanedStores;
+    // How many times each store was changed (written, removed, kept aside) in
+    // this run: a read's stamp tells whether its bytes are still the store's.
+    std::map<std::string, uint64_t, std::less<>> changes;
 };
 
 State& state() {
@@ -67,6 +71,18 @@ std::string errnoText(const char* what) {
     return std::string(what) + ": " + std::strerror(err);
 }
 
+StoreStamp stampOf(const struct stat& st, uint64_t changes) {
+    return {changes, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+uint64_t changesOf(std::string_view name) {
+    auto& changes = state().changes;
+    auto it = changes.find(name);
+    return it == changes.end() ? 0 : it->second;
+}
+
 // Printable ASCII stays, everything else becomes \xHH.
 std::string escaped(std::span<const uint8_t> bytes, size_t maxBytes) {
     std::string out;
@@ -91,7 +107,9 @@ std::string escapedName(std::string_view name) {
     return out;
 }
 
-StoreRead readFile(const fs::path& path, size_t maxBytes = LocalStore::kMaxStoreBytes) {
+// With `stamp`, the file's identity when it is read whole.
+StoreRead readFile(const fs::path& path, size_t maxBytes = LocalStore::kMaxStoreBytes,
+                   StoreStamp* stamp = nullptr) {
     StoreRead r;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -129,6 +147,7 @@ StoreRead readFile(const fs::path& path, size_t maxBytes = LocalStore::kMaxStore
             } else if (got > 0) {
                 bytes.resize(got);
                 r = {StoreStatus::Ok, std::move(bytes), {}};
+                if (stamp) *stamp = stampOf(st, stamp->changes);
             }
         }
     }
@@ -328,11 +347,12 @@ bool LocalStore::isValidName(std::string_view name) {
 }
 
 namespace {
-StoreRead readStore(std::string_view name, size_t maxBytes) {
+StoreRead readStore(std::string_view name, size_t maxBytes, StoreStamp* stamp = nullptr) {
     std::string error;
     auto path = storePath(name, error);
     if (!path) return {StoreStatus::Corrupt, {}, error};
-    StoreRead r = readFile(*path, maxBytes);
+    if (stamp) stamp->changes = changesOf(name);
+    StoreRead r = readFile(*path, maxBytes, stamp);
     if (r.status == StoreStatus::Unreadable) state().protectedStores.emplace(name);
     if (!r.error.empty()) r.error = std::string(name) + ": " + r.error;
     return r;
@@ -341,6 +361,15 @@ StoreRead readStore(std::string_view name, size_t maxBytes) {
 
 StoreRead LocalStore::read(std::string_view name) {
     return readStore(name, kMaxStoreBytes);
+}
+
+bool LocalStore::unchangedSince(std::string_view name, const StoreStamp& stamp) {
+    // A change made or under way in this run was counted when it began; a
+    // file put there otherwise is another file, or another size or time.
+    if (!isValidName(name) || changesOf(name) != stamp.changes) return false;
+    struct stat st {};
+    const fs::path path = dataDirectory() / std::string(name);
+    return ::stat(path.c_str(), &st) == 0 && stampOf(st, stamp.changes) == stamp;
 }
 
 bool LocalStore::isProtected(std::string_view name) {
@@ -381,6 +410,7 @@ std::optional<fs::path> changeablePath(std::string_view name, std::string* error
         setError(error, std::string(name) + ": left as it was, since it could not be read");
         return std::nullopt;
     }
+    ++state().changes[std::string(name)];
     return path;
 }
 }  // namespace
@@ -563,7 +593,7 @@ StoreDocument LocalStore::readCompressedXml(std::string_view name, size_t maxInf
     // bytes well beyond the inflated cap cannot hold a document within it,
     // and are not even read in full.
     const size_t capped = std::min(kMaxStoreBytes, maxInflated);
-    StoreRead r = readStore(name, std::min(kMaxStoreBytes, capped + capped / 1000 + 64));
+    StoreRead r = readStore(name, std::min(kMaxStoreBytes, capped + capped / 1000 + 64), &result.stamp);
     result.status = r.status;
     result.error = std::move(r.error);
     if (r.status != StoreStatus::Ok) return result;

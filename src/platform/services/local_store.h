@@ -31,6 +31,16 @@ enum class StoreStatus {
     Unreadable,
 };
 
+// What tells the bytes a store held when it was read from any it holds
+// later: how many times this run had changed the store, and the file's
+// identity (a write replaces the file).
+struct StoreStamp {
+    uint64_t changes = 0;
+    uint64_t device = 0, inode = 0;
+    int64_t size = -1, modifiedNs = 0;
+    bool operator==(const StoreStamp&) const = default;
+};
+
 struct StoreRead {
     StoreStatus status = StoreStatus::NoData;
     std::vector<uint8_t> bytes;  // empty unless Ok
@@ -41,6 +51,7 @@ struct StoreDocument {
     StoreStatus status = StoreStatus::NoData;
     pugi::xml_document doc;  // empty unless Ok
     std::string error;
+    StoreStamp stamp;  // of the bytes read, when Ok
 };
 
 // The points between the steps of a write, in order. A test hook sees each.
@@ -81,6 +92,9 @@ public:
     static bool remove(std::string_view name, std::string* error = nullptr);
     // Whether read() would find data (a non-empty file), without reading it.
     static bool exists(std::string_view name);
+    // Whether the store still holds the bytes read with this stamp: nothing
+    // was written over them, removed or kept aside since, nor is under way.
+    static bool unchangedSince(std::string_view name, const StoreStamp& stamp);
     // Whether writes to the store are refused for the rest of the run,
     // because it was found Unreadable.
     static bool isProtected(std::string_view name);

@@ -47,8 +47,10 @@ double sawAt(double phase) {
     return 2 * (phase - std::floor(phase)) - 1;
 }
 
+// Samples are kept in floats (a long track and the layers mixed into it add
+// up to megabytes at start-up); each sample is worked out in doubles.
 struct Track {
-    std::vector<double> s;
+    std::vector<float> s;
     explicit Track(double seconds) : s(static_cast<size_t>(seconds * RATE), 0.0) {}
     double seconds() const { return static_cast<double>(s.size()) / RATE; }
 
@@ -63,7 +65,7 @@ struct Track {
         const size_t releaseN = std::max<size_t>(1, static_cast<size_t>(release * RATE));
         const size_t releaseFrom = count > releaseN ? count - releaseN : 0;
         const double da = amp / static_cast<double>(attackN), dr = amp / static_cast<double>(releaseN);
-        double* out = s.data() + first;
+        float* out = s.data() + first;
 
         // Sine: a rotating pair instead of a sine per sample.
         const double w = TWO_PI * hz / RATE, k = 2 * std::cos(w);
@@ -116,21 +118,21 @@ struct Track {
                 const double r = dr * static_cast<double>(count - i);
                 if (r < env) env = r;
             }
-            out[i] += env * x;
+            out[i] = static_cast<float>(out[i] + env * x);
         }
     }
 
     void lowpass(double cutoffHz) {
         const double a = 1 - std::exp(-TWO_PI * cutoffHz / RATE);
         double y = 0;
-        double* v = s.data();
+        float* v = s.data();
         for (size_t i = 0, n = s.size(); i < n; ++i)
-            v[i] = y += a * (v[i] - y);
+            v[i] = static_cast<float>(y += a * (v[i] - y));
     }
 
     void mix(const Track& other, double gain = 1) {
         for (size_t i = 0; i < s.size() && i < other.s.size(); ++i)
-            s[i] += gain * other.s[i];
+            s[i] = static_cast<float>(s[i] + gain * other.s[i]);
     }
 
     // Fades both ends, so that one track flows into the next without a click.
@@ -138,18 +140,18 @@ struct Track {
         const size_t n = std::min(s.size() / 2, static_cast<size_t>(seconds * RATE));
         for (size_t i = 0; i < n; ++i) {
             const double g = static_cast<double>(i) / static_cast<double>(n);
-            s[i] *= g;
-            s[s.size() - 1 - i] *= g;
+            s[i] = static_cast<float>(s[i] * g);
+            s[s.size() - 1 - i] = static_cast<float>(s[s.size() - 1 - i] * g);
         }
     }
 
     // Scaled so that the loudest sample reaches `peak` of full scale.
     platform::SoundAsset toAsset(double peak) const {
-        const double* v = s.data();
+        const float* v = s.data();
         const size_t n = s.size();
         double max = 0;
         for (size_t i = 0; i < n; ++i)
-            max = v[i] > max ? v[i] : -v[i] > max ? -v[i] : max;
+            max = std::max(max, std::abs(static_cast<double>(v[i])));
         const double scale = max > 0 ? peak * 32767 / max : 0;
         platform::SoundAsset asset;
         asset.sampleRate = SoundSynth::SAMPLE_RATE;
@@ -261,17 +263,17 @@ platform::SoundAsset notesFromTheField2() {
 }
 
 platform::SoundAsset frequencyLog() {
+    // Two low drones that breathe at different rates, the ground of the track.
     Track t(24);
     Noise noise(37);
-    // Two low drones that breathe at different rates.
-    Track drones(t.seconds());
-    drones.tone(0, t.seconds(), 55, Wave::Sine, 0.3, 3, 3);
-    drones.tone(0, t.seconds(), 82.41, Wave::Triangle, 0.12, 5, 3);
-    Track breath(t.seconds());
-    breath.tone(0, t.seconds(), 0.11, Wave::Sine, 0.3, 0, 0);
-    for (size_t i = 0; i < drones.s.size(); ++i)
-        drones.s[i] *= 0.7 + breath.s[i];
-    t.mix(drones);
+    t.tone(0, t.seconds(), 55, Wave::Sine, 0.3, 3, 3);
+    t.tone(0, t.seconds(), 82.41, Wave::Triangle, 0.12, 5, 3);
+    {
+        Track breath(t.seconds());
+        breath.tone(0, t.seconds(), 0.11, Wave::Sine, 0.3, 0, 0);
+        for (size_t i = 0; i < t.s.size(); ++i)
+            t.s[i] = static_cast<float>(t.s[i] * (0.7 + breath.s[i]));
+    }
     // Sparse radio bleeps on a pentatonic scale.
     const int bleeps[] = {76, 79, 81, 84, 88};
     for (double at = 1.0; at < t.seconds() - 1; at += 0.4 + (noise.next() + 1) * 0.6)
@@ -283,7 +285,8 @@ platform::SoundAsset frequencyLog() {
         const size_t count = static_cast<size_t>(2.5 * RATE);
         for (size_t i = 0; i < count && first + i < hiss.s.size(); ++i) {
             const double x = static_cast<double>(i) / static_cast<double>(count);
-            hiss.s[first + i] += 0.15 * std::sin(3.14159265 * x) * noise.next();
+            hiss.s[first + i] =
+                static_cast<float>(hiss.s[first + i] + 0.15 * std::sin(3.14159265 * x) * noise.next());
         }
     }
     hiss.lowpass(1800);
@@ -297,8 +300,8 @@ platform::SoundAsset click() {
     Noise noise(5);
     for (size_t i = 0; i < t.s.size(); ++i) {
         const double time = static_cast<double>(i) / RATE;
-        t.s[i] = std::sin(TWO_PI * 1800 * time) * std::exp(-time * 220) +
-                 0.5 * noise.next() * std::exp(-time * 450);
+        t.s[i] = static_cast<float>(std::sin(TWO_PI * 1800 * time) * std::exp(-time * 220) +
+                                    0.5 * noise.next() * std::exp(-time * 450));
     }
     return t.toAsset(0.6);
 }
@@ -316,7 +319,7 @@ platform::SoundAsset growl() {
         phase += hz / RATE;
         double v = sawAt(phase) + 0.35 * sawAt(phase * 1.5) + 0.4 * noise.next();
         double env = std::min(1.0, time / 0.15) * std::min(1.0, std::max(0.0, (1.4 - time) / 0.55));
-        t.s[i] = v * env * (0.7 + 0.3 * std::sin(TWO_PI * 11 * time));
+        t.s[i] = static_cast<float>(v * env * (0.7 + 0.3 * std::sin(TWO_PI * 11 * time)));
     }
     t.lowpass(900);
     t.lowpass(1400);

@@ -75,7 +75,7 @@ void LoadMenu::loadSlot(int slot) {
 void LoadMenu::show() {
     if (Context::gui)
         if (auto main = Context::gui->guiMain->getMenu<MainMenu>()) main->hide();
-    if (setFortButtons(SaveManager::loadFortList(), gfx_, false) == 0) {
+    if (setFortButtons(SaveManager::listSlotsToLoad(), gfx_, false) == 0) {
         hide();
         openNewGame();
         return;
