@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,72 @@ TEST_F(RenderTest, ALayerKeptAsAPictureDrawsWhatItHoldsAndFollowsChanges) {
         Frame moved = render();
         EXPECT_TRUE(near(moved.at(35, 45), ground));
         EXPECT_TRUE(near(moved.at(155, 60), first ? 0x008000 : 0x008080, 3));
+    }
+}
+
+// A pictured layer on the background, with a pictured sub-layer, whose
+// picture is drawn again only where a part changed: each frame must be the
+// frame drawn without any picture.
+TEST_F(RenderTest, APictureDrawnAgainWherePartsChangedMatchesAFreshFrame) {
+    struct Change {
+        const char* what;
+        std::function<void(Container& layer, Container& sub)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"moved", [](Container& l, Container&) { l.getChildAt(0)->setX(30); }},
+        {"hidden", [](Container& l, Container&) { l.getChildAt(1)->setVisible(false); }},
+        {"removed", [](Container& l, Container&) { l.removeChildAt(1); }},
+        {"added", [](Container& l, Container&) { l.addChildAt(rect(100, 90, 30, 30, kRed, 0.5), 0); }},
+        {"raised", [](Container& l, Container&) { l.setChildIndex(l.getChildAt(0).get(), 1); }},
+        {"in the sub-layer", [](Container&, Container& sub) { sub.getChildAt(0)->setY(5); }},
+        {"sub-layer moved", [](Container&, Container& sub) { sub.setX(-20); }},
+        {"tinted", [](Container& l, Container&) { l.getChildAt(0)->setAlpha(0.5); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        root->removeChildren();
+        auto layer = std::make_shared<Container>();
+        layer->setCacheAsPicture(true);
+        layer->addChild(rect(10, 10, 60, 40, kRed));
+        layer->addChild(rect(40, 20, 60, 40, kGreen, 0.5));
+        auto sub = std::make_shared<Container>();
+        sub->setCacheAsPicture(true);
+        sub->addChild(rect(120, 60, 40, 40, kBlue, 0.7));
+        sub->addChild(rect(150, 90, 30, 30, kGreen));
+        layer->addChild(sub);
+        layer->setPosition(0.25, 0.5);
+        root->addChild(layer);
+        for (int frame = 0; frame < 3; ++frame)
+            render();
+        change.apply(*layer, *sub);
+        Frame updated = render();
+        layer->setCacheAsPicture(false);
+        sub->setCacheAsPicture(false);
+        Frame fresh = render();
+        EXPECT_EQ(updated.px, fresh.px);
+    }
+}
+
+// A layer larger than the screen, moved far enough each time to leave its
+// picture: the part that still shows is kept, the rest drawn, and each
+// frame is the frame drawn without any picture.
+TEST_F(RenderTest, APictureThatRunsOutWhileMovedMatchesAFreshFrame) {
+    auto layer = std::make_shared<Container>();
+    layer->setCacheAsPicture(true);
+    for (int i = 0; i < 12; ++i)
+        layer->addChild(rect(i * 37 % 500, i * 53 % 380, 90, 70, i % 2 ? kRed : kGreen, i % 3 ? 1.0 : 0.6));
+    root->addChild(layer);
+    for (int frame = 0; frame < 3; ++frame)
+        render();
+    for (auto [x, y] : {std::pair{-70, 0}, {-140, -45}, {-60, -150}, {30, 20}, {-400, -300}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        layer->setPosition(x, y);
+        Frame moved = render();
+        layer->setCacheAsPicture(false);
+        Frame fresh = render();
+        layer->setCacheAsPicture(true);
+        EXPECT_EQ(moved.px, fresh.px);
+        render();
     }
 }
 

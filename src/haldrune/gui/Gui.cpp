@@ -81,6 +81,10 @@ Gui::Gui() {
     topControlsContainer->setName("topControlsContainer");
     mapContainer->setName("mapContainer");
     guiMain->setName("guiMain");
+    // The bar and the menus over the map stay still for most frames: each
+    // layer is drawn from one picture of it while it does.
+    for (auto& layer : {topControlsContainer, menuContainer, tutorialContainer})
+        layer->setCacheAsPicture(true);
 
     if (auto base = Config::haldruneBase) {
         base->addChild(mapContainer);

@@ -57,7 +57,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     markDisplayChanged();
-    ++g_bitmapRevision;
+    revision_ = ++g_bitmapRevision;
 }
 
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
@@ -72,7 +72,7 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     markDisplayChanged();
-    ++g_bitmapRevision;
+    revision_ = ++g_bitmapRevision;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -94,7 +94,7 @@ void BitmapData::dispose() {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
         markDisplayChanged();
-        ++g_bitmapRevision;
+        revision_ = ++g_bitmapRevision;
     }
 }
 

@@ -39,12 +39,16 @@ public:
 
     void dispose();
     bool disposed() const { return surface_ == nullptr; }
+    // The bitmapDataRevision() of the last change of these pixels, which
+    // only draw, fillRect and dispose change.
+    uint64_t revision() const { return revision_; }
     bool writePng(const std::string& path) const;
 
 private:
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
+    uint64_t revision_ = 0;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

@@ -1,5 +1,6 @@
 #include "platform/display/display_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/container.h"
@@ -55,11 +56,21 @@ void markDisplayChanged() {
 }
 
 namespace {
-size_t g_objectsWithMasks = 0;
+std::vector<const DisplayObject*>& masked() {
+    static std::vector<const DisplayObject*> v;
+    return v;
+}
+void forgetMasked(const DisplayObject* o) {
+    auto& v = masked();
+    if (auto it = std::find(v.begin(), v.end(), o); it != v.end()) {
+        *it = v.back();
+        v.pop_back();
+    }
+}
 }  // namespace
 
 DisplayObject::~DisplayObject() {
-    if (mask_) --g_objectsWithMasks;
+    if (mask_) forgetMasked(this);
 }
 
 void DisplayObject::invalidate() {
@@ -111,7 +122,10 @@ void DisplayObject::setAlpha(double v) {
     if (v != alpha_) alpha_ = v, invalidate();
 }
 void DisplayObject::setVisible(bool v) {
-    if (v != visible_) visible_ = v, invalidate();
+    if (v == visible_) return;
+    visible_ = v;
+    if (!v && renderCache_) renderCache_->release();
+    invalidate();
 }
 
 Matrix DisplayObject::matrix() const {
@@ -164,13 +178,13 @@ void DisplayObject::setScrollRect(std::optional<Rect> r) {
     scrollRect_ = r;
     invalidate();
 }
-size_t DisplayObject::objectsWithMasks() {
-    return g_objectsWithMasks;
+const std::vector<const DisplayObject*>& DisplayObject::objectsWithMasks() {
+    return masked();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
-    if (!mask_ && m) ++g_objectsWithMasks;
-    if (mask_ && !m) --g_objectsWithMasks;
+    if (!mask_ && m) masked().push_back(this);
+    if (mask_ && !m) forgetMasked(this);
     mask_ = std::move(m);
     invalidate();
 }
@@ -367,6 +381,7 @@ void DisplayObject::resetFrameListeners() {
 }
 
 void DisplayObject::notifyStage(bool added) {
+    if (!added && renderCache_) renderCache_->release();
     Event e;
     e.type = added ? EventType::AddedToStage : EventType::RemovedFromStage;
     if (g_stageEventsCaptured) {

@@ -148,11 +148,14 @@ public:
     // the object's own placement (position, scale, rotation): a picture of
     // its content stays good when it is only moved.
     uint64_t subtreeRevision() const { return subtreeRevision_; }
-    // How many objects have a mask set, in the whole process.
-    static size_t objectsWithMasks();
+    // Every object that has a mask set, in the whole process.
+    static const std::vector<const DisplayObject*>& objectsWithMasks();
 
     struct RenderCache {
         virtual ~RenderCache() = default;
+        // Drops what is kept only to draw the object faster (it is made
+        // again when next drawn): for objects that are not drawn now.
+        virtual void release() {}
     };
     std::shared_ptr<RenderCache>& renderCache() const { return renderCache_; }
 

@@ -149,14 +149,36 @@ PictureRegions pictureRegions(cairo_surface_t* surface, int tile) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     if (!data || w <= 0 || h <= 0) return out;
+    auto pixels = [&](int y) {
+        return reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    };
+    // The tiles start at the drawn content's corner rather than the picture's:
+    // pictures are snapped outwards with a clear edge, which would otherwise
+    // leave every tile along it mixed.
+    int left = w, right = 0, top = h, bottom = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels(y);
+        int x0 = 0;
+        while (x0 < w && row[x0] == 0)
+            ++x0;
+        if (x0 == w) continue;
+        int x1 = w;
+        while (row[x1 - 1] == 0)
+            --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (top >= bottom) return out;
     enum Cover { Clear, Solid, Mixed };
     // Rectangles of the row of tiles above, which a span of the same kind and
     // columns in this row extends downwards.
     std::vector<std::pair<Cover, size_t>> above, here;
-    for (int ty = 0; ty < h; ty += tile) {
-        int th = std::min(tile, h - ty);
+    for (int ty = top; ty < bottom; ty += tile) {
+        int th = std::min(tile, bottom - ty);
         here.clear();
-        int spanStart = 0;
+        int spanStart = left;
         Cover spanCover = Clear;
         auto close = [&](int end) {
             if (spanCover == Clear || end <= spanStart) return;
@@ -175,12 +197,11 @@ PictureRegions pictureRegions(cairo_surface_t* surface, int tile) {
             list.push_back(r);
             here.push_back({spanCover, list.size() - 1});
         };
-        for (int tx = 0; tx < w; tx += tile) {
-            int tw = std::min(tile, w - tx);
+        for (int tx = left; tx < right; tx += tile) {
+            int tw = std::min(tile, right - tx);
             bool anyClear = false, anySolid = false, mixed = false;
             for (int y = ty; y < ty + th && !mixed; ++y) {
-                auto* row =
-                    reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + tx;
+                const uint32_t* row = pixels(y) + tx;
                 for (int x = 0; x < tw; ++x) {
                     uint32_t alpha = row[x] >> 24;
                     if (alpha == 0 && row[x] == 0)
@@ -202,7 +223,7 @@ PictureRegions pictureRegions(cairo_surface_t* surface, int tile) {
                 spanCover = cover;
             }
         }
-        close(w);
+        close(right);
         above.swap(here);
     }
     return out;

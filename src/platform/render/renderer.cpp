@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display/bitmap.h"
@@ -91,6 +92,34 @@ const PictureRegions* cachedRegions(cairo_surface_t* s) {
     return keepRegions(s, std::move(found));
 }
 
+cairo_user_data_key_t g_bitmapRegionsKey;
+
+// The regions of a bitmap's pixels as they are at a revision of them.
+struct BitmapRegions {
+    uint64_t revision = 0;
+    PictureRegions regions;
+};
+
+const PictureRegions* bitmapRegions(cairo_surface_t* s, uint64_t revision) {
+    auto* kept = static_cast<BitmapRegions*>(cairo_surface_get_user_data(s, &g_bitmapRegionsKey));
+    if (!kept) {
+        auto made = std::make_unique<BitmapRegions>();
+        if (cairo_surface_set_user_data(s, &g_bitmapRegionsKey, made.get(), [](void* p) {
+                std::unique_ptr<BitmapRegions>(static_cast<BitmapRegions*>(p));
+            }) != CAIRO_STATUS_SUCCESS)
+            return nullptr;
+        kept = made.release();
+        kept->revision = revision + 1;
+    }
+    if (kept->revision != revision) {
+        kept->regions = {};
+        int area = cairo_image_surface_get_width(s) * cairo_image_surface_get_height(s);
+        if (area >= kMinRegionArea) kept->regions = pictureRegions(s);
+        kept->revision = revision;
+    }
+    return &kept->regions;
+}
+
 // A picture known to be opaque all over, without looking at its pixels.
 void markOpaque(cairo_surface_t* s) {
     auto whole = std::make_unique<PictureRegions>();
@@ -104,24 +133,25 @@ IntRect clipExtents(cairo_t* cr) {
     return IntRect::around({x1, y1, x2 - x1, y2 - y1});
 }
 
-void collectMasksBelow(const DisplayObject& o, std::vector<const DisplayObject*>& out);
-
-// Every object in the subtree that serves as some object's mask; masks are
-// drawn only as masks.
-void collectMasks(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
-    // Most frames have no mask anywhere: no walk through every object then.
-    if (DisplayObject::objectsWithMasks() == 0) return;
-    collectMasksBelow(o, out);
+// Whether the walk of a tree from `root` draws `o`: through containers'
+// children and the looks that buttons show.
+bool drawnBelow(const DisplayObject& o, const DisplayObject& root) {
+    const DisplayObject* child = &o;
+    for (auto p = o.parentObject(); child != &root; child = p.get(), p = p->parentObject()) {
+        if (!p) return false;
+        if (p->kind() == DisplayKind::Button &&
+            static_cast<const SimpleButton&>(*p).shownLook().get() != child)
+            return false;
+    }
+    return true;
 }
 
-void collectMasksBelow(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
-    if (o.mask()) out.push_back(o.mask().get());
-    if (auto* c = dynamic_cast<const Container*>(&o)) {
-        for (auto& k : c->children())
-            collectMasksBelow(*k, out);
-    } else if (auto* b = dynamic_cast<const SimpleButton*>(&o)) {
-        if (b->shownLook()) collectMasksBelow(*b->shownLook(), out);
-    }
+// Every object in the subtree that serves as some object's mask; masks are
+// drawn only as masks. Found from the few masked objects rather than by a
+// walk through every object of the tree.
+void collectMasks(const DisplayObject& root, std::vector<const DisplayObject*>& out) {
+    for (const DisplayObject* o : DisplayObject::objectsWithMasks())
+        if (drawnBelow(*o, root)) out.push_back(o->mask().get());
 }
 
 // The picture of a text field at a device scale, kept until the field changes.
@@ -157,6 +187,176 @@ cairo_surface_t* textPicture(const TextField& t, double sx, double sy, bool& too
     return c.picture.get();
 }
 
+// One child of a pictured container (or of a plain pictured container
+// inside it) as its picture drew it: where it lay, in device pixels from the
+// container's snapped origin, and what it showed.
+struct PicturePart {
+    const DisplayObject* object = nullptr;
+    std::weak_ptr<const DisplayObject> alive;  // tells a freed object from a new one at its address
+    uint64_t revision = 0, bitmaps = 0;
+    IntRect area;
+    size_t group = 0;    // the container it lies in, as an index of groups
+    bool simple = true;  // nothing in it reaches beyond its bounds (filters, masks)
+};
+struct PictureGroup {
+    const DisplayObject* object = nullptr;
+    Matrix matrix;
+    bool operator==(const PictureGroup&) const = default;
+};
+struct PictureParts {
+    std::vector<PicturePart> parts;
+    std::vector<PictureGroup> groups;
+};
+
+// A pictured container whose own display properties do not change how its
+// children draw: its children are parts of the picture above it.
+bool plainGroup(const DisplayObject& o) {
+    if (o.kind() != DisplayKind::Container && o.kind() != DisplayKind::Clip) return false;
+    return static_cast<const Container&>(o).cacheAsPicture() && o.visible() && o.alpha() == 1 &&
+           o.colorTransform().isIdentity() && o.filters().empty() && !o.mask() && !o.scrollRect();
+}
+
+// The latest change of any bitmap's pixels under `o`, and whether anything
+// under it draws beyond its bounds.
+void scanPart(const DisplayObject& o, uint64_t& bitmaps, bool& simple) {
+    if (!o.filters().empty() || o.mask() || o.scrollRect()) simple = false;
+    switch (o.kind()) {
+        case DisplayKind::Bitmap:
+            if (auto& d = static_cast<const Bitmap&>(o).bitmapData())
+                bitmaps = std::max(bitmaps, d->revision());
+            break;
+        case DisplayKind::Container:
+        case DisplayKind::Clip:
+        case DisplayKind::Stage:
+            for (auto& k : static_cast<const Container&>(o).children())
+                scanPart(*k, bitmaps, simple);
+            break;
+        case DisplayKind::Button:
+            if (auto& look = static_cast<const SimpleButton&>(o).shownLook())
+                scanPart(*look, bitmaps, simple);
+            break;
+        default:
+            break;
+    }
+}
+
+// `m` maps the container to device pixels from its snapped origin.
+void collectParts(const Container& c, const Matrix& m, PictureParts& out) {
+    size_t group = out.groups.size();
+    out.groups.push_back({&c, m});
+    for (auto& k : c.children()) {
+        Matrix km = m * k->matrix();
+        if (plainGroup(*k)) {
+            collectParts(static_cast<const Container&>(*k), km, out);
+            continue;
+        }
+        PicturePart part{k.get(), k, k->subtreeRevision(), 0, {}, group, true};
+        scanPart(*k, part.bitmaps, part.simple);
+        if (k->visible()) part.area = IntRect::around(km.mapRect(k->contentBounds())).grown(1, 1);
+        out.parts.push_back(std::move(part));
+    }
+}
+
+// The areas where `now` differs from `before`; false when the change cannot
+// be told by areas (parts reordered, a group changed, or a part reaching
+// beyond its bounds).
+bool changedAreas(const PictureParts& before, const PictureParts& now, std::vector<IntRect>& out) {
+    if (before.groups != now.groups) return false;
+    std::unordered_map<const DisplayObject*, size_t> index;
+    index.reserve(before.parts.size());
+    for (size_t i = 0; i < before.parts.size(); ++i)
+        index.emplace(before.parts[i].object, i);
+    std::vector<bool> kept(before.parts.size());
+    size_t last = 0;
+    bool any = false;
+    for (const PicturePart& p : now.parts) {
+        auto it = index.find(p.object);
+        if (it != index.end() && !before.parts[it->second].alive.expired()) {
+            const PicturePart& q = before.parts[it->second];
+            if ((any && it->second < last) || q.group != p.group) return false;
+            last = it->second;
+            any = true;
+            kept[it->second] = true;
+            if (q.revision == p.revision && q.bitmaps == p.bitmaps && q.area == p.area) continue;
+            if (!q.simple) return false;
+            out.push_back(q.area);
+        }
+        if (!p.simple) return false;
+        out.push_back(p.area);
+    }
+    for (size_t i = 0; i < before.parts.size(); ++i) {
+        if (kept[i]) continue;
+        if (!before.parts[i].simple) return false;
+        out.push_back(before.parts[i].area);
+    }
+    return true;
+}
+
+// Overlapping areas joined, empty ones dropped.
+std::vector<IntRect> joined(const std::vector<IntRect>& rects) {
+    std::vector<IntRect> out;
+    for (const IntRect& r : rects) {
+        if (r.empty()) continue;
+        IntRect u = r;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < out.size(); ++i) {
+                if (out[i].intersected(u).empty()) continue;
+                int x0 = std::min(u.x, out[i].x), y0 = std::min(u.y, out[i].y);
+                int x1 = std::max(u.x + u.w, out[i].x + out[i].w),
+                    y1 = std::max(u.y + u.h, out[i].y + out[i].h);
+                u = {x0, y0, x1 - x0, y1 - y0};
+                out[i] = out.back();
+                out.pop_back();
+                grew = true;
+                break;
+            }
+        }
+        out.push_back(u);
+    }
+    return out;
+}
+
+// Copies `kept` (device pixels from a snapped origin) from a picture lying at
+// `fromArea` into one of the same size at `toArea`, in place.
+void movePixels(cairo_surface_t* s, const IntRect& kept, const IntRect& fromArea, const IntRect& toArea) {
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data) return;
+    auto stride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(s));
+    int fx = kept.x - fromArea.x, fy = kept.y - fromArea.y, tx = kept.x - toArea.x, ty = kept.y - toArea.y;
+    auto row = [&](int r) {
+        std::memmove(data + (ty + r) * stride + std::ptrdiff_t(tx) * 4,
+                     data + (fy + r) * stride + std::ptrdiff_t(fx) * 4, size_t(kept.w) * 4);
+    };
+    // Rows that move down are moved from the bottom up, so that none is
+    // overwritten before it moved.
+    if (ty > fy)
+        for (int r = kept.h - 1; r >= 0; --r)
+            row(r);
+    else
+        for (int r = 0; r < kept.h; ++r)
+            row(r);
+    cairo_surface_mark_dirty(s);
+}
+
+// The same between two pictures.
+void copyPixels(cairo_surface_t* from, cairo_surface_t* to, const IntRect& kept, const IntRect& fromArea,
+                const IntRect& toArea) {
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    if (!src || !dst) return;
+    auto fromStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(from));
+    auto toStride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(to));
+    int fx = kept.x - fromArea.x, fy = kept.y - fromArea.y, tx = kept.x - toArea.x, ty = kept.y - toArea.y;
+    for (int r = 0; r < kept.h; ++r)
+        std::memcpy(dst + (ty + r) * toStride + std::ptrdiff_t(tx) * 4,
+                    src + (fy + r) * fromStride + std::ptrdiff_t(fx) * 4, size_t(kept.w) * 4);
+    cairo_surface_mark_dirty(to);
+}
+
 // The picture of a container drawn with cacheAsPicture: its content as last
 // drawn, in device pixels from the container's snapped origin, and what it
 // was drawn from.
@@ -179,7 +379,30 @@ struct ContainerPicture : DisplayObject::RenderCache {
     Rect bounds;
     uint64_t boundsRevision = 0;
     bool boundsValid = false;
+    // The latest change of a bitmap's pixels in the container, as last
+    // looked for: at a subtree revision, after a change of any bitmap.
+    uint64_t bitmaps = 0, bitmapsSubtree = 0, bitmapsSeen = 0;
+    bool bitmapsValid = false;
+    // What the picture was drawn from, part by part, so that a change of a
+    // few parts is drawn again only where they lie.
+    PictureParts parts;
+
+    void release() override {
+        picture.reset();
+        parts = {};
+    }
 };
+
+// Drops the pictures of pictured containers below `c`, whose content a
+// picture of `c` now holds.
+void releaseInnerPictures(const Container& c) {
+    for (auto& k : c.children()) {
+        if (k->kind() != DisplayKind::Container && k->kind() != DisplayKind::Clip) continue;
+        const auto& inner = static_cast<const Container&>(*k);
+        if (inner.cacheAsPicture() && inner.renderCache()) inner.renderCache()->release();
+        releaseInnerPictures(inner);
+    }
+}
 
 bool contains(const IntRect& outer, const IntRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -351,7 +574,18 @@ public:
             cache = static_cast<ContainerPicture*>(slot.get());
         }
         int ox = snap(m.tx), oy = snap(m.ty);
-        ContainerPicture::Key key{c.subtreeRevision(),    bitmapDataRevision(),
+        // Only a change of the bitmaps it holds changes the picture; they are
+        // looked for again only after some bitmap changed.
+        if (!cache->bitmapsValid || cache->bitmapsSubtree != c.subtreeRevision() ||
+            cache->bitmapsSeen != bitmapDataRevision()) {
+            bool simple = true;
+            cache->bitmaps = 0;
+            scanPart(c, cache->bitmaps, simple);
+            cache->bitmapsSubtree = c.subtreeRevision();
+            cache->bitmapsSeen = bitmapDataRevision();
+            cache->bitmapsValid = true;
+        }
+        ContainerPicture::Key key{c.subtreeRevision(),    cache->bitmaps,
                                   textLayoutGeneration(), thousandths(m.a),
                                   thousandths(m.d),       thousandths(m.tx - ox),
                                   thousandths(m.ty - oy), onBackground_ ? int64_t(background_) : -1};
@@ -365,19 +599,53 @@ public:
         IntRect shown = content.intersected(clip_);
         if (shown.empty()) return true;
         IntRect shownHere{shown.x - ox, shown.y - oy, shown.w, shown.h};
+        if (cache->picture && cache->key != key && contains(cache->area, shownHere))
+            redrawChanged(c, m, key, *cache);
         if (!(cache->picture && cache->key == key && contains(cache->area, shownHere))) {
             bool steady = cache->lastSeen == key;
             cache->lastSeen = key;
+            // An opaque picture that only moved still holds the part of the
+            // new one that both cover.
+            SurfacePtr old;
+            IntRect oldArea = cache->area;
+            if (cache->picture && cache->key == key && key.background >= 0) old = std::move(cache->picture);
             cache->picture.reset();
-            if (!steady) return false;
+            // Inside a picture being made, a container is drawn into it
+            // rather than pictured on its own as well.
+            if (!steady || composing_) return false;
             // A margin around what shows, so that a layer that is dragged
             // is blitted at an offset for a while before it is drawn again.
             IntRect area =
                 content.intersected(clip_.grown(clip_.w / kPictureMargin, clip_.h / kPictureMargin));
-            SurfacePtr pic(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h));
-            if (cairo_surface_status(pic.get()) != CAIRO_STATUS_SUCCESS) return false;
-            {
+            IntRect here{area.x - ox, area.y - oy, area.w, area.h};
+            IntRect kept = old ? here.intersected(oldArea) : IntRect{};
+            SurfacePtr pic;
+            if (!kept.empty() && oldArea.w == area.w && oldArea.h == area.h) {
+                pic = std::move(old);
+                movePixels(pic.get(), kept, oldArea, here);
+            } else {
+                pic.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h));
+                if (cairo_surface_status(pic.get()) != CAIRO_STATUS_SUCCESS) return false;
+                if (!kept.empty()) copyPixels(old.get(), pic.get(), kept, oldArea, here);
+                old.reset();
+            }
+            // What is left to draw, in the picture's own pixels.
+            std::vector<IntRect> bands;
+            if (kept.empty()) {
+                bands.push_back({0, 0, area.w, area.h});
+            } else {
+                IntRect k{kept.x - here.x, kept.y - here.y, kept.w, kept.h};
+                bands = {{0, 0, area.w, k.y},
+                         {0, k.y + k.h, area.w, area.h - k.y - k.h},
+                         {0, k.y, k.x, k.h},
+                         {k.x + k.w, k.y, area.w - k.x - k.w, k.h}};
+            }
+            Matrix shift = Matrix::translation(-area.x, -area.y);
+            for (const IntRect& band : bands) {
+                if (band.empty()) continue;
                 CairoPtr pcr(cairo_create(pic.get()));
+                cairo_rectangle(pcr.get(), band.x, band.y, band.w, band.h);
+                cairo_clip(pcr.get());
                 if (key.background >= 0) {
                     // Laid on the background it covers, the picture is opaque.
                     cairo_set_source_rgb(pcr.get(), ((background_ >> 16) & 0xFF) / 255.0,
@@ -385,16 +653,21 @@ public:
                     cairo_paint(pcr.get());
                 }
                 cairo_set_antialias(pcr.get(), cairo_get_antialias(cr_));
-                Matrix shift = Matrix::translation(-area.x, -area.y);
-                Painter inner(pcr.get(), {0, 0, area.w, area.h}, masks_, shift * globalToDevice_);
+                Painter inner(pcr.get(), band, masks_, shift * globalToDevice_);
                 inner.drawsStraightInto(pic.get());
+                inner.composing_ = true;
                 inner.children(c, shift * m, 1.0);
             }
             cairo_surface_flush(pic.get());
-            if (key.background >= 0) markOpaque(pic.get());
+            releaseInnerPictures(c);
+            cache->parts = {};
+            if (key.background >= 0) {
+                if (!cairo_surface_get_user_data(pic.get(), &g_regionsKey)) markOpaque(pic.get());
+                collectParts(c, Matrix::translation(-ox, -oy) * m, cache->parts);
+            }
             cache->picture = std::move(pic);
             cache->key = key;
-            cache->area = {area.x - ox, area.y - oy, area.w, area.h};
+            cache->area = here;
         }
         // An opaque picture over the whole target needs nothing under it.
         if (clearPending_ && cache->key.background >= 0 &&
@@ -403,6 +676,54 @@ public:
         blitPicture(cache->picture.get(), ox + cache->area.x, oy + cache->area.y, 1.0);
         onBackground_ = false;
         return true;
+    }
+
+    // Brings an opaque picture up to date by drawing again only where the
+    // parts that changed lie now and lay before, when they are few; leaves
+    // the picture as it was otherwise.
+    void redrawChanged(const Container& c, const Matrix& m, const ContainerPicture::Key& key,
+                       ContainerPicture& cache) {
+        ContainerPicture::Key same = cache.key;
+        same.subtree = key.subtree;
+        same.bitmaps = key.bitmaps;
+        if (same != key || key.background < 0 || cache.parts.groups.empty() || composing_ || !masks_.empty())
+            return;
+        int ox = snap(m.tx), oy = snap(m.ty);
+        PictureParts now;
+        collectParts(c, Matrix::translation(-ox, -oy) * m, now);
+        std::vector<IntRect> changed;
+        if (!changedAreas(cache.parts, now, changed)) return;
+        std::vector<IntRect> areas;
+        int64_t total = 0;
+        for (IntRect r : joined(changed)) {
+            // In the picture's own pixels.
+            r = IntRect{r.x - cache.area.x, r.y - cache.area.y, r.w, r.h}.intersected(
+                {0, 0, cache.area.w, cache.area.h});
+            if (r.empty()) continue;
+            total += int64_t(r.w) * r.h;
+            areas.push_back(r);
+        }
+        // Past half the picture, drawing it whole is as cheap.
+        if (2 * total > int64_t(cache.area.w) * cache.area.h) return;
+        cairo_surface_t* pic = cache.picture.get();
+        Matrix shift = Matrix::translation(-(ox + cache.area.x), -(oy + cache.area.y));
+        for (const IntRect& r : areas) {
+            CairoPtr pcr(cairo_create(pic));
+            cairo_rectangle(pcr.get(), r.x, r.y, r.w, r.h);
+            cairo_clip(pcr.get());
+            cairo_set_source_rgb(pcr.get(), ((key.background >> 16) & 0xFF) / 255.0,
+                                 ((key.background >> 8) & 0xFF) / 255.0, (key.background & 0xFF) / 255.0);
+            cairo_paint(pcr.get());
+            cairo_set_antialias(pcr.get(), cairo_get_antialias(cr_));
+            Painter inner(pcr.get(), r, masks_, shift * globalToDevice_);
+            inner.drawsStraightInto(pic);
+            inner.composing_ = true;
+            inner.children(c, shift * m, 1.0);
+        }
+        cairo_surface_flush(pic);
+        cache.parts = std::move(now);
+        cache.key = key;
+        cache.lastSeen = key;
     }
 
     void children(const Container& c, const Matrix& m, double a) {
@@ -499,9 +820,23 @@ private:
     // A cached picture that does not change: its opaque parts are copied,
     // its transparent parts skipped, only the rest is blended.
     void blitPicture(cairo_surface_t* s, int x, int y, double a) {
+        if (IntRect{x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)}
+                .intersected(clip_)
+                .empty())
+            return;
+        blitRegions(s, x, y, a, a >= 1 ? cachedRegions(s) : nullptr);
+    }
+
+    // A picture whose pixels may change: its regions are kept with the
+    // revision of the pixels they were found in.
+    void blitBitmap(const BitmapData& data, int x, int y, double a) {
+        cairo_surface_t* s = data.surface();
+        if (IntRect{x, y, data.width(), data.height()}.intersected(clip_).empty()) return;
+        blitRegions(s, x, y, a, a >= 1 ? bitmapRegions(s, data.revision()) : nullptr);
+    }
+
+    void blitRegions(cairo_surface_t* s, int x, int y, double a, const PictureRegions* regions) {
         int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-        if (IntRect{x, y, w, h}.intersected(clip_).empty()) return;
-        const PictureRegions* regions = a >= 1 ? cachedRegions(s) : nullptr;
         if (!regions || (regions->opaque.empty() && regions->blended.empty())) {
             if (!regions || w * h < kMinRegionArea) blit(s, x, y, a);
             return;
@@ -597,7 +932,7 @@ private:
         if (!data || data->disposed() || data->width() <= 0 || data->height() <= 0) return;
         cairo_surface_t* s = data->surface();
         if (m.b == 0 && m.c == 0 && m.a == 1 && m.d == 1) {
-            blit(s, snap(m.tx), snap(m.ty), a);
+            blitBitmap(*data, snap(m.tx), snap(m.ty), a);
             return;
         }
         Rect local{0, 0, double(data->width()), double(data->height())};
@@ -619,7 +954,7 @@ private:
             bool tooLarge = false;
             cairo_surface_t* pic = textPicture(t, m.a, m.d, tooLarge);
             if (!tooLarge) {
-                if (pic) blit(pic, snap(m.tx), snap(m.ty), a);
+                if (pic) blitPicture(pic, snap(m.tx), snap(m.ty), a);
                 return;
             }
         }
@@ -638,6 +973,8 @@ private:
     // copy straight into the target needs.
     bool clipExact_ = true;
     int groups_ = 0;
+    // Drawing into a container's picture.
+    bool composing_ = false;
 };
 
 }  // namespace
