@@ -60,9 +60,13 @@ void endDayAtDay100(benchmark::State& state, bool save, bool frame = false) {
         platform::LocalStore::waitForWrites();
         state.ResumeTiming();
         if (frame) {
-            // The game screen as it stood before the click, already drawn.
-            harness->step(2);
-            platform::Renderer::renderStage(harness->stage(), target);
+            // The game screen as it stood before the click: up for two
+            // seconds, drawn at every frame, as a player looks at it before
+            // clicking; what moved on it has come to rest.
+            for (int i = 0; i < 60; ++i) {
+                harness->step(1);
+                platform::Renderer::renderStage(harness->stage(), target);
+            }
         }
         auto start = Clock::now();
         haldrune::DayManager::advanceDay();
