@@ -21,10 +21,13 @@
 #include <string>
 #include <thread>
 
+#include <cairo.h>
+
 #include "haldrune/fort/Fort.h"
 #include "haldrune/game/Context.h"
 #include "haldrune/game/SaveManager.h"
 #include "haldrune/game/SavedGame.h"
+#include "platform/render/renderer.h"
 #include "platform/services/local_store.h"
 #include "testkit/driver.h"
 #include "testkit/harness.h"
@@ -123,7 +126,8 @@ void loadFromTheList(benchmark::State& state, bool fromTheMenu) {
         state.SkipWithError("the recorded game was not played");
         return;
     }
-    double totalMs = 0;
+    double totalMs = 0, firstFrameMs = 0;
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600);
     for (auto _ : state) {
         state.PauseTiming();
         if (fromTheMenu) {
@@ -138,7 +142,15 @@ void loadFromTheList(benchmark::State& state, bool fromTheMenu) {
         bool loaded = haldrune::SaveManager::loadFort(1);
         totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (!loaded) state.SkipWithError("the game was not loaded");
+        // The first frame of the loaded game, apart: the squares' pictures
+        // are made there, before it is drawn.
+        auto frameStart = Clock::now();
+        playedGame().harness->step(1);
+        platform::Renderer::renderStage(playedGame().harness->stage(), target);
+        firstFrameMs += std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
     }
+    cairo_surface_destroy(target);
+    state.counters["first_frame_ms"] = firstFrameMs / static_cast<double>(state.iterations());
     report(state, totalMs, fromTheMenu ? "load" : "load over the game");
 }
 
