@@ -365,6 +365,10 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         // After a long stall, catch up by skipping frames rather than racing.
         if (now - frameStart > 250) frameStart = now;
         rt.tick();
+        // A backdrop taken off the stage by this tick (the load screen's, as
+        // the loaded game replaces it) goes before the new screen's pictures
+        // are made, so that the two are not held at once.
+        platform::VectorSource::dropLargeOffStage();
         present(*rt.stage());
         // The pictures of art no longer shown are let go after a while: a
         // backdrop's within half a second, smaller ones after three.

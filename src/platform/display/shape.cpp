@@ -130,6 +130,10 @@ void VectorSource::trimRasters(int keptRounds, int keptRoundsLarge) {
     }
 }
 
+void VectorSource::dropLargeOffStage() {
+    RasterRegistry::get().dropLargeOffStage(nullptr);
+}
+
 size_t VectorSource::keptRasterBytes() {
     auto& registry = RasterRegistry::get();
     std::lock_guard<std::mutex> registryLock(registry.mutex);

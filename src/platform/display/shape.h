@@ -64,6 +64,8 @@ public:
     // once it has not been drawn for `keptRounds` rounds, a large one (a
     // megabyte, a backdrop) after `keptRoundsLarge`.
     static void trimRasters(int keptRounds, int keptRoundsLarge);
+    // The large rasters of sources no shape on a stage shows go at once.
+    static void dropLargeOffStage();
     // The bytes of pixels kept by every source.
     static size_t keptRasterBytes();
 
