@@ -72,21 +72,33 @@ void applyColorTransform(Layer& layer, const ColorTransform& ct) {
     auto tg = channelTable(ct.greenMultiplier, ct.greenOffset);
     auto tb = channelTable(ct.blueMultiplier, ct.blueOffset);
     auto ta = channelTable(ct.alphaMultiplier, ct.alphaOffset);
+    auto transformed = [&](uint32_t p) -> uint32_t {
+        uint32_t a = p >> 24;
+        uint32_t na = ta[a];
+        if (na == 0) return 0;
+        // At full alpha both the division and the multiplication are exact.
+        auto channel = [&](uint32_t c, const std::array<uint8_t, 256>& t) -> uint32_t {
+            uint32_t v = t[a == 255 ? c : unpremultiply(c, a)];
+            return na == 255 ? v : premultiply(v, na);
+        };
+        return (na << 24) | (channel((p >> 16) & 0xFF, tr) << 16) | (channel((p >> 8) & 0xFF, tg) << 8) |
+               channel(p & 0xFF, tb);
+    };
+    // Art is mostly runs of one colour: a pixel like the one before it takes
+    // its result.
+    uint32_t lastIn = 0, lastOut = 0;
+    bool haveLast = false;
     for (int y = 0; y < layer.height(); ++y) {
         uint32_t* row = layer.row(y);
         for (int x = 0; x < layer.width(); ++x) {
             uint32_t p = row[x];
-            uint32_t a = p >> 24;
-            if (a == 0) continue;
-            uint32_t na = ta[a];
-            if (na == 0) {
-                row[x] = 0;
-                continue;
+            if ((p >> 24) == 0) continue;
+            if (!haveLast || p != lastIn) {
+                lastIn = p;
+                lastOut = transformed(p);
+                haveLast = true;
             }
-            uint32_t r = tr[unpremultiply((p >> 16) & 0xFF, a)];
-            uint32_t g = tg[unpremultiply((p >> 8) & 0xFF, a)];
-            uint32_t b = tb[unpremultiply(p & 0xFF, a)];
-            row[x] = (na << 24) | (premultiply(r, na) << 16) | (premultiply(g, na) << 8) | premultiply(b, na);
+            row[x] = lastOut;
         }
     }
     layer.pixelsChanged();
