@@ -192,6 +192,9 @@ TEST_F(DisplayTree, StageEventsOnAttachAndDetach) {
     stage.addChild(other);
     EXPECT_EQ(heard, (std::vector<std::string>{"p", "c"}));
     EXPECT_EQ(added, 2);
+    // Off the stage again before the counters go out of scope.
+    other->removeFromParent();
+    EXPECT_EQ(removed, 2);
 }
 
 TEST_F(DisplayTree, PrepareHooksRunBeforeHitTestsAndNeverWithinThemselves) {
