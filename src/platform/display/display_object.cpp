@@ -57,8 +57,10 @@ void markDisplayChanged() {
 
 namespace {
 std::vector<const DisplayObject*>& masked() {
-    static std::vector<const DisplayObject*> v;
-    return v;
+    // Never destroyed: objects held by other statics are destroyed at exit,
+    // after this list would be.
+    static auto* v = new std::vector<const DisplayObject*>;
+    return *v;
 }
 void forgetMasked(const DisplayObject* o) {
     auto& v = masked();
