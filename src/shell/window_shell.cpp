@@ -1,5 +1,7 @@
 #include "shell/window_shell.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -371,10 +373,15 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         platform::VectorSource::dropLargeOffStage();
         present(*rt.stage());
         // The pictures of art no longer shown are let go after a while: a
-        // backdrop's within half a second, smaller ones after three.
+        // backdrop's within half a second, smaller ones after three. The
+        // heap then hands its free pages back: what a screen change freed
+        // (rasters, parsed art, a load's documents) lies in holes that malloc
+        // keeps resident otherwise, under the pictures made next. A tenth of
+        // a millisecond, a millisecond at most.
         if (now - trimmedAt >= 250) {
             trimmedAt = now;
             platform::VectorSource::trimRasters(12, 2);
+            malloc_trim(0);
         }
         bool hand = rt.stage()->wantsHandCursor();
         if (hand != handShown_) {
