@@ -1,6 +1,7 @@
 #include "platform/services/http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "platform/display/dispatch.h"
 #include "platform/services/reset_registry.h"
@@ -16,6 +18,83 @@
 namespace platform {
 
 namespace {
+
+// libcurl is opened when a request is first made rather than linked: with the
+// TLS, Kerberos, LDAP and other libraries it brings (some 25, 5 MB resident)
+// it would be loaded into every session, and most sessions send nothing.
+// Never closed: curl keeps global state and may have threads of its own.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURLM* (*multiInit)() = nullptr;
+    CURLMcode (*multiCleanup)(CURLM*) = nullptr;
+    CURLMcode (*multiWakeup)(CURLM*) = nullptr;
+    CURLMcode (*multiAddHandle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multiRemoveHandle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multiPerform)(CURLM*, int*) = nullptr;
+    CURLMcode (*multiPoll)(CURLM*, curl_waitfd[], unsigned, int, int*) = nullptr;
+    CURLMsg* (*multiInfoRead)(CURLM*, int*) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+    CURLU* (*url)() = nullptr;
+    void (*urlCleanup)(CURLU*) = nullptr;
+    CURLUcode (*urlSet)(CURLU*, CURLUPart, const char*, unsigned) = nullptr;
+    CURLUcode (*urlGet)(const CURLU*, CURLUPart, char**, unsigned) = nullptr;
+    void (*freeText)(void*) = nullptr;
+    bool loaded = false;
+    std::string error;  // why it is not loaded
+
+    Curl() {
+        void* lib = nullptr;
+        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"})
+            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!lib) {
+            error = "the HTTP library (libcurl) is missing";
+            return;
+        }
+        bool all = true;
+        auto find = [&](auto& fn, const char* symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+            all = all && fn;
+        };
+        find(globalInit, "curl_global_init");
+        find(multiInit, "curl_multi_init");
+        find(multiCleanup, "curl_multi_cleanup");
+        find(multiWakeup, "curl_multi_wakeup");
+        find(multiAddHandle, "curl_multi_add_handle");
+        find(multiRemoveHandle, "curl_multi_remove_handle");
+        find(multiPerform, "curl_multi_perform");
+        find(multiPoll, "curl_multi_poll");
+        find(multiInfoRead, "curl_multi_info_read");
+        find(easyInit, "curl_easy_init");
+        find(easyCleanup, "curl_easy_cleanup");
+        find(easySetopt, "curl_easy_setopt");
+        find(easyGetinfo, "curl_easy_getinfo");
+        find(easyStrerror, "curl_easy_strerror");
+        find(slistAppend, "curl_slist_append");
+        find(slistFreeAll, "curl_slist_free_all");
+        find(url, "curl_url");
+        find(urlCleanup, "curl_url_cleanup");
+        find(urlSet, "curl_url_set");
+        find(urlGet, "curl_url_get");
+        find(freeText, "curl_free");
+        if (!all) {
+            error = "the HTTP library (libcurl) is too old";
+            return;
+        }
+        loaded = globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!loaded) error = "the HTTP library (libcurl) did not start";
+    }
+};
+
+const Curl& curl() {
+    static const Curl api;
+    return api;
+}
 
 struct Request {
     std::string url;
@@ -64,7 +143,7 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
             queue_.clear();
-            if (multi_) curl_multi_wakeup(multi_);
+            if (multi_) curl().multiWakeup(multi_);
         }
         wake_.notify_all();
         if (thread_.joinable()) thread_.join();
@@ -99,7 +178,7 @@ Worker& worker() {
 }
 
 void Worker::run() {
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = curl().multiInit();
     {
         std::lock_guard lock(mutex_);
         multi_ = multi;
@@ -125,7 +204,7 @@ void Worker::run() {
         std::lock_guard lock(mutex_);
         multi_ = nullptr;
     }
-    curl_multi_cleanup(multi);
+    if (multi) curl().multiCleanup(multi);
 }
 
 struct Answer {
@@ -146,9 +225,9 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
 
 struct CurlHeaders {
     curl_slist* list = nullptr;
-    ~CurlHeaders() { curl_slist_free_all(list); }
+    ~CurlHeaders() { curl().slistFreeAll(list); }
     void add(const char* h) {
-        if (curl_slist* l = curl_slist_append(list, h)) list = l;
+        if (curl_slist* l = curl().slistAppend(list, h)) list = l;
     }
 };
 
@@ -158,7 +237,8 @@ void Worker::perform(CURLM* multi, Request& r) {
             if (f) f(reason);
         });
     };
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
+    const Curl& api = curl();
+    std::unique_ptr<CURL, void (*)(CURL*)> easy(api.easyInit(), api.easyCleanup);
     if (!multi || !easy) return fail("could not start a request");
 
     Answer answer;
@@ -167,47 +247,47 @@ void Worker::perform(CURLM* multi, Request& r) {
     headers.add("Content-Type: application/x-www-form-urlencoded");
     headers.add("Expect:");  // no 100-continue round trip
     CURL* h = easy.get();
-    curl_easy_setopt(h, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, r.allowHttp ? "http,https" : "https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!r.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, r.caFile.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, r.timeoutMs);
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, r.body.c_str());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "haldrune");
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    api.easySetopt(h, CURLOPT_URL, r.url.c_str());
+    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, r.allowHttp ? "http,https" : "https");
+    api.easySetopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!r.caFile.empty()) api.easySetopt(h, CURLOPT_CAINFO, r.caFile.c_str());
+    api.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(h, CURLOPT_TIMEOUT_MS, r.timeoutMs);
+    api.easySetopt(h, CURLOPT_POST, 1L);
+    api.easySetopt(h, CURLOPT_POSTFIELDS, r.body.c_str());
+    api.easySetopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    api.easySetopt(h, CURLOPT_HTTPHEADER, headers.list);
+    api.easySetopt(h, CURLOPT_USERAGENT, "haldrune");
+    api.easySetopt(h, CURLOPT_WRITEFUNCTION, collectBody);
+    api.easySetopt(h, CURLOPT_WRITEDATA, &answer);
+    api.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-    if (curl_multi_add_handle(multi, h) != CURLM_OK) return fail("could not start a request");
+    if (api.multiAddHandle(multi, h) != CURLM_OK) return fail("could not start a request");
     CURLcode result = CURLE_OK;
     int running = 1;
     while (running > 0 && !stopping_) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (api.multiPerform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
-        if (running > 0) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (running > 0) api.multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
     bool cancelled = stopping_ && running > 0;
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = api.multiInfoRead(multi, &left)) {
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) result = msg->data.result;
     }
-    curl_multi_remove_handle(multi, h);
+    api.multiRemoveHandle(multi, h);
     if (cancelled) return;
 
     if (result != CURLE_OK) {
         if (answer.tooLong) return fail("the answer is longer than the limit");
-        return fail(errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result)));
+        return fail(errorText[0] ? std::string(errorText) : std::string(api.easyStrerror(result)));
     }
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    api.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) return fail("HTTP status " + std::to_string(status));
     deliver([f = std::move(r.onComplete), status, body = std::move(answer.body)] {
         if (f) f(static_cast<int>(status), body);
@@ -216,19 +296,24 @@ void Worker::perform(CURLM* multi, Request& r) {
 
 // The URL as curl will read it, with its scheme and host, or false.
 bool parseUrl(std::string_view url, std::string& normalised, std::string& scheme, std::string& host) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return false;
+    const Curl& api = curl();
+    std::unique_ptr<CURLU, void (*)(CURLU*)> u(api.url(), api.urlCleanup);
+    if (!u || api.urlSet(u.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return false;
     auto part = [&](CURLUPart p, std::string& out) {
         char* text = nullptr;
-        if (curl_url_get(u.get(), p, &text, 0) != CURLUE_OK || !text) return false;
+        if (api.urlGet(u.get(), p, &text, 0) != CURLUE_OK || !text) return false;
         out = text;
-        curl_free(text);
+        api.freeText(text);
         return true;
     };
     return part(CURLUPART_URL, normalised) && part(CURLUPART_SCHEME, scheme) && part(CURLUPART_HOST, host);
 }
 
 bool checkUrl(std::string_view url, bool allowHttp, std::string& normalised, std::string& reason) {
+    if (!curl().loaded) {
+        reason = curl().error;
+        return false;
+    }
     std::string scheme, host;
     if (!parseUrl(url, normalised, scheme, host)) {
         reason = "not a valid URL";
@@ -248,11 +333,6 @@ bool checkUrl(std::string_view url, bool allowHttp, std::string& normalised, std
     return false;
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 void HttpClient::reset() {
@@ -266,7 +346,6 @@ const ResetRegistrar registered("HttpClient", &HttpClient::reset, ResetOrder::Se
 
 void HttpClient::post(const std::string& url, const FormFields& fields, CompleteFn onComplete,
                       FailureFn onFailure) {
-    initCurlOnce();
     Request r;
     r.allowHttp = settings().allowInsecureLocalhost;
     std::string reason;
@@ -285,7 +364,6 @@ void HttpClient::post(const std::string& url, const FormFields& fields, Complete
 }
 
 bool HttpClient::isAllowedUrl(std::string_view url, std::string* reason) {
-    initCurlOnce();
     std::string normalised, why;
     bool ok = checkUrl(url, settings().allowInsecureLocalhost, normalised, why);
     if (reason) *reason = why;
