@@ -349,6 +349,11 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
     int64_t frameStart = 0;
     int64_t trimmedAt = 0;
     bool first = true;
+    // A backdrop taken off the stage (the load screen's, as the loaded game
+    // replaces it) goes before the new screen's pictures are made, so that
+    // the two are not held at once: this hook runs before those that draw
+    // (the map's squares are drawn by one added later).
+    auto dropHook = rt.stage()->addPrepareHook([] { platform::VectorSource::dropLargeOffStage(); });
     while (!quit_) {
         int64_t now = static_cast<int64_t>(SDL_GetTicks64() - start);
         int64_t due = frameStart + rt.frameDurationMs(rt.frameCount());
@@ -367,10 +372,6 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         // After a long stall, catch up by skipping frames rather than racing.
         if (now - frameStart > 250) frameStart = now;
         rt.tick();
-        // A backdrop taken off the stage by this tick (the load screen's, as
-        // the loaded game replaces it) goes before the new screen's pictures
-        // are made, so that the two are not held at once.
-        platform::VectorSource::dropLargeOffStage();
         present(*rt.stage());
         // The pictures of art no longer shown are let go after a while: a
         // backdrop's within half a second, smaller ones after three. The
@@ -393,6 +394,7 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
             if (onFirstFrame) onFirstFrame();
         }
     }
+    rt.stage()->removePrepareHook(dropHook);
 }
 
 }  // namespace shell
