@@ -12,7 +12,9 @@
 #
 # With HALDRUNE_HEAPTRACK=DIR, heaptrack attaches to the program on the main
 # menu and leaves its record in DIR (heaptrack.haldrune2.PID.zst, for
-# heaptrack_print -f).
+# heaptrack_print -f). With HALDRUNE_SAMPLES=FILE, the peak and the resident
+# set are written to FILE every 10 ms from the main menu on ("SECONDS HWM_KB
+# RSS_KB", the steps as "# SECONDS STEP"), to find the moment of the peak.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 haldrune=$(realpath "${1:-build/release/bin/haldrune2}")
@@ -60,7 +62,22 @@ mapfile -t points < <(grep -E '^[0-9]+ [0-9]+$' where.txt)
 wait_main_menu shot.png
 # phase NAME: the peak so far, and the resident set now, after a step.
 phases=''
-phase() { phases+="  $1: $(awk '/VmHWM|VmRSS/ {printf "%s %d MB ", $1, $2 / 1024}' "/proc/$app/status")"$'\n'; }
+samples=${HALDRUNE_SAMPLES:-}
+started=$(date +%s.%N)
+since() { awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN {printf "%.2f", b - a}'; }
+phase() {
+  phases+="  $1: $(awk '/VmHWM|VmRSS/ {printf "%s %d MB ", $1, $2 / 1024}' "/proc/$app/status")"$'\n'
+  if [ -n "$samples" ]; then echo "# $(since) $1" >>"$samples"; fi
+}
+if [ -n "$samples" ]; then
+  : >"$samples"
+  (
+    while status=$(awk '/VmHWM|VmRSS/ {printf " %d", $2}' "/proc/$app/status" 2>/dev/null) && [ -n "$status" ]; do
+      echo "$(since)$status"
+      sleep 0.01
+    done
+  ) >>"$samples" 2>/dev/null &
+fi
 phase "main menu"
 if [ -n "${HALDRUNE_HEAPTRACK:-}" ]; then
   # Attached, heaptrack writes into its working folder.
@@ -98,6 +115,7 @@ done
 phase "dragged"
 
 for d in $(seq "$days"); do
+  if [ -n "$samples" ]; then echo "# $(since) END DAY $d" >>"$samples"; fi
   click_on nextDayButton ${points[2]}
   sleep 4
   # The results pages, a page for each ENTER; more presses than pages do nothing.
