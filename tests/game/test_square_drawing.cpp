@@ -361,6 +361,35 @@ TEST_F(SquareDrawingInFramesTest, ARedrawThatShowsTheSameKeepsThePicturesOnlyCha
     EXPECT_NE(below->gfx()->children(), before);
 }
 
+// The map's picture is drawn again only where a square's layers changed: a
+// countdown that moves on, or a mission that ends, swaps its icon alone.
+TEST_F(SquareDrawingInFramesTest, AChangedLayerIsSwappedAloneTheOthersStayInPlace) {
+    square(4, 4, T::police, true);
+    finishCity();
+    auto sq = at(4, 4);
+    auto mission = std::make_shared<Mission>(sq);
+    mission->icon = Mission::ICON_BUILD;
+    mission->maxDaysRequired = 7;
+    fort().missions.push_back(mission);
+    sq->updateGraphics();
+    frame();
+    auto before = sq->gfx()->children();
+    ASSERT_GE(before.size(), 3u);
+    auto icon = before.back();
+    mission->maxDaysRequired = 6;
+    sq->updateGraphics();
+    frame();
+    auto after = sq->gfx()->children();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
+    EXPECT_NE(after.back(), icon);
+    fort().missions.clear();
+    sq->updateGraphics();
+    frame();
+    EXPECT_EQ(sq->gfx()->children(),
+              std::vector<platform::DisplayObjectPtr>(before.begin(), before.end() - 1));
+}
+
 TEST_F(SquareDrawingInFramesTest, AHighlightIsDrawnOnPixelsOfItsOwnNeverOnTheSharedOnes) {
     square(3, 3, T::police, true);
     square(3, 6, T::police, true);

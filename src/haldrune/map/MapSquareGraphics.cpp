@@ -1,6 +1,8 @@
 #include "haldrune/map/MapSquareGraphics.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
@@ -250,18 +252,33 @@ bool sameLayer(const DisplayObjectPtr& shown, const DisplayObjectPtr& wanted) {
 }
 }  // namespace
 
-// Puts the layers gathered so far on the square, unless it shows them already.
+// Puts the layers gathered so far on the square. A picture it shows already
+// stays, so that the map's cached picture is drawn again only where a layer
+// changed (a mission icon's countdown, a wall), not over the whole square.
 void MapSquareGraphics::show(bool replace) {
     auto& gfx = mapsquare->gfx();
-    const auto& shown = gfx->children();
-    bool same = !replace && shown.size() == layers_.size();
-    for (size_t i = 0; same && i < shown.size(); ++i)
-        same = sameLayer(shown[i], layers_[i]);
-    if (!same) {
-        gfx->removeChildren();
-        for (auto& layer : layers_)
-            gfx->addChild(layer);
+    if (replace) gfx->removeChildren();
+    std::vector<DisplayObjectPtr> shown = gfx->children();
+    std::vector<DisplayObjectPtr> next;
+    next.reserve(layers_.size());
+    size_t from = 0;
+    for (auto& wanted : layers_) {
+        size_t at = from;
+        while (at < shown.size() && !sameLayer(shown[at], wanted))
+            ++at;
+        if (at < shown.size()) {
+            next.push_back(shown[at]);
+            from = at + 1;
+        } else {
+            next.push_back(wanted);
+        }
     }
+    for (auto& old : shown)
+        if (std::find(next.begin(), next.end(), old) == next.end()) gfx->removeChild(old.get());
+    // What stays keeps its order: only the new layers go in between.
+    for (size_t i = 0; i < next.size(); ++i)
+        if (static_cast<int>(i) >= gfx->numChildren() || gfx->getChildAt(static_cast<int>(i)) != next[i])
+            gfx->addChildAt(next[i], static_cast<int>(i));
     layers_.clear();
 }
 

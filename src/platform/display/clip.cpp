@@ -198,14 +198,23 @@ void advanceClips(DisplayObject& root) {
     while (!stack.empty()) {
         DisplayObject* o = stack.back();
         stack.pop_back();
-        if (auto* c = dynamic_cast<Clip*>(o))
-            clips.push_back(std::static_pointer_cast<Clip>(c->shared_from_this()));
-        if (auto* b = dynamic_cast<SimpleButton*>(o)) {
-            if (b->shownLook()) stack.push_back(b->shownLook().get());
-        } else if (auto* k = dynamic_cast<Container*>(o)) {
-            auto& ch = k->children();
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
-                stack.push_back(it->get());
+        // The kind, not a cast: this walks the whole stage at every frame.
+        switch (o->kind()) {
+            case DisplayKind::Button:
+                if (auto& look = static_cast<SimpleButton*>(o)->shownLook()) stack.push_back(look.get());
+                continue;
+            case DisplayKind::Clip:
+                clips.push_back(std::static_pointer_cast<Clip>(static_cast<Clip*>(o)->shared_from_this()));
+                [[fallthrough]];
+            case DisplayKind::Container:
+            case DisplayKind::Stage: {
+                auto& ch = static_cast<Container*>(o)->children();
+                for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                    stack.push_back(it->get());
+                continue;
+            }
+            default:
+                continue;
         }
     }
     for (auto& c : clips)

@@ -208,12 +208,13 @@ struct PictureParts {
     std::vector<PictureGroup> groups;
 };
 
-// A pictured container whose own display properties do not change how its
-// children draw: its children are parts of the picture above it.
+// A container whose own display properties do not change how its children
+// draw: its children are parts of the picture above it, so that a change of
+// one child (a square's icon) is drawn again where that child lies.
 bool plainGroup(const DisplayObject& o) {
     if (o.kind() != DisplayKind::Container && o.kind() != DisplayKind::Clip) return false;
-    return static_cast<const Container&>(o).cacheAsPicture() && o.visible() && o.alpha() == 1 &&
-           o.colorTransform().isIdentity() && o.filters().empty() && !o.mask() && !o.scrollRect();
+    return o.visible() && o.alpha() == 1 && o.colorTransform().isIdentity() && o.filters().empty() &&
+           !o.mask() && !o.scrollRect();
 }
 
 // The latest change of any bitmap's pixels under `o`, and whether anything
