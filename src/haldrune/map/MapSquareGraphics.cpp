@@ -1,6 +1,7 @@
 #include "haldrune/map/MapSquareGraphics.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -117,15 +118,17 @@ void removeSnow(const DisplayObjectPtr& art) {
 
 // A rasterisation of the art at the map's scale, with a colour transform
 // baked into its pixels.
+// `frame`, in the art's own units, is the area to rasterise when it is not
+// the art's bounds.
 Picture createVanticBitmap(const DisplayObjectPtr& art, double gutter = 1,
-                           const std::string& transform = "none") {
+                           const std::string& transform = "none", std::optional<platform::Rect> frame = {}) {
     if (!art) return nullptr;
     auto holder = std::make_shared<Container>();
     if (transform != "none") art->setColorTransform(MapSquareGraphics::COLOR_TRANSFORMS().at(transform));
     holder->addChild(art);
     if (Config::mapScale != 1) holder->setScale(Config::mapScale);
     ++rasterCounter();
-    auto picture = std::make_shared<VanticBitmap>(holder, gutter);
+    auto picture = std::make_shared<VanticBitmap>(holder, gutter, frame);
     holder->removeChild(art.get());
     collectSources(art);
     return picture;
@@ -444,24 +447,32 @@ void MapSquareGraphics::addMissionIcon() {
     if (Config::HIDE_MAP_EXTRAS || sq.type() == MapSquareType::outside) return;
     auto mission = sq.mission();
     if (!mission) return;
-    int days = mission->daysToGo();
-    std::string key = mission->icon + "," + std::to_string(days);
+    // The icon and its countdown badge are pictured apart, each once: a
+    // countdown moves on every day, and the icon under it stays.
     auto& icons = caches().icons;
-    auto it = icons.find(key);
-    Picture picture = it != icons.end() ? it->second : nullptr;
-    if (it == icons.end()) {
+    auto picture = [&](const std::string& key, auto&& shape) {
+        auto it = icons.find(key);
+        if (it != icons.end()) return it->second;
         auto art = asContainer(makeArt("GfxIcons"));
+        std::optional<platform::Rect> frame;
         if (art) {
-            if (auto field = art->child<platform::TextField>("mission.days"))
-                field->setText(mission->daysToGoDisplay());
-            keepOnly(art->child<Container>("mission.iconHolder.icons"), mission->icon);
             removeNamed(art, "stats");
+            // Both over the whole of the icon with its badge, so that their
+            // pixels lie as one picture of the two would.
+            frame = art->getBounds(art.get());
+            shape(*art);
         }
-        picture = createVanticBitmap(art);
-        // Long countdowns change every day: only short ones and posts are kept.
-        if (!mission->isFinishable || days <= 4) icons[key] = picture;
-    }
-    addIcon(picture);
+        return icons[key] = createVanticBitmap(art, 1, "none", frame);
+    };
+    addIcon(picture("mission:" + mission->icon, [&](Container& art) {
+        keepOnly(art.child<Container>("mission"), "iconHolder");
+        keepOnly(art.child<Container>("mission.iconHolder.icons"), mission->icon);
+    }));
+    std::string days = mission->daysToGoDisplay();
+    addIcon(picture("days:" + days, [&](Container& art) {
+        removeNamed(art.child<Container>("mission"), "iconHolder");
+        if (auto field = art.child<platform::TextField>("mission.days")) field->setText(days);
+    }));
 }
 
 void MapSquareGraphics::addMobIndicator() {
