@@ -46,6 +46,10 @@ struct Caches {
     std::map<std::string, Picture> walls;
     std::map<std::string, Picture> types;
     std::map<std::string, Picture> icons;
+    // The countdown badge's art and the area of an icon with its badge, kept
+    // for the badges of the numbers to come.
+    ContainerPtr badge;
+    std::optional<platform::Rect> badgeFrame;
 };
 
 Caches& caches() {
@@ -469,10 +473,21 @@ void MapSquareGraphics::addMissionIcon() {
         keepOnly(art.child<Container>("mission.iconHolder.icons"), mission->icon);
     }));
     std::string days = mission->daysToGoDisplay();
-    addIcon(picture("days:" + days, [&](Container& art) {
-        removeNamed(art.child<Container>("mission"), "iconHolder");
-        if (auto field = art.child<platform::TextField>("mission.days")) field->setText(days);
-    }));
+    auto& c = caches();
+    auto badge = icons.find("days:" + days);
+    if (badge != icons.end()) {
+        addIcon(badge->second);
+        return;
+    }
+    if (!c.badge) {
+        c.badge = asContainer(makeArt("GfxIcons"));
+        if (!c.badge) return;
+        removeNamed(c.badge, "stats");
+        c.badgeFrame = c.badge->getBounds(c.badge.get());
+        removeNamed(c.badge->child<Container>("mission"), "iconHolder");
+    }
+    if (auto field = c.badge->child<platform::TextField>("mission.days")) field->setText(days);
+    addIcon(icons["days:" + days] = createVanticBitmap(c.badge, 1, "none", c.badgeFrame));
 }
 
 void MapSquareGraphics::addMobIndicator() {
