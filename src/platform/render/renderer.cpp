@@ -576,14 +576,14 @@ public:
         }
         int ox = snap(m.tx), oy = snap(m.ty);
         // Only a change of the bitmaps it holds changes the picture; they are
-        // looked for again only after some bitmap changed.
+        // looked for again only after the pixels of some shown bitmap changed.
         if (!cache->bitmapsValid || cache->bitmapsSubtree != c.subtreeRevision() ||
-            cache->bitmapsSeen != bitmapDataRevision()) {
+            cache->bitmapsSeen != shownBitmapDataRevision()) {
             bool simple = true;
             cache->bitmaps = 0;
             scanPart(c, cache->bitmaps, simple);
             cache->bitmapsSubtree = c.subtreeRevision();
-            cache->bitmapsSeen = bitmapDataRevision();
+            cache->bitmapsSeen = shownBitmapDataRevision();
             cache->bitmapsValid = true;
         }
         ContainerPicture::Key key{c.subtreeRevision(),    cache->bitmaps,
