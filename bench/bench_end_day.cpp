@@ -90,6 +90,8 @@ void endDayAtDay100(benchmark::State& state, bool save, bool frame = false) {
             state.SkipWithError(("the recorded game did not reach day 100: " + run.error).c_str());
             return;
         }
+        // What the test kit checks as texts are drawn is no part of the game.
+        driver.reset();
         haldrune::Config::DISABLE_SAVING = !save;
         // The day before was saved long ago, as it is while a player reads
         // its results.
