@@ -219,7 +219,9 @@ TEST_F(SquareDrawingTest, TheOverlayTintsScoutedUnreclaimedSquaresByDanger) {
     EXPECT_EQ(tint(5, 5), "");
 }
 
-TEST_F(SquareDrawingTest, ShortMissionCountdownsArePicturedOnceLongOnesEachTime) {
+// A mission's icon and its countdown badge are two pictures, each made once
+// and shared: a countdown that moves on makes only its new badge.
+TEST_F(SquareDrawingTest, MissionIconsAndCountdownBadgesArePicturedOnceEach) {
     finishCity();
     auto sq = at(4, 4);
     sq->setScouted(true);
@@ -227,19 +229,20 @@ TEST_F(SquareDrawingTest, ShortMissionCountdownsArePicturedOnceLongOnesEachTime)
     mission->icon = Mission::ICON_BUILD;
     fort().missions.push_back(mission);
     size_t before = sq->gfx()->numChildren();
-    for (int days : {5, 4}) {
+    for (auto [days, made] : {std::pair{12, 2}, {11, 1}, {12, 0}}) {
         mission->maxDaysRequired = days;
-        int made = G::rasterisations();
+        int was = G::rasterisations();
         sq->updateGraphics();
         sq->updateGraphics();
-        EXPECT_EQ(cached("icon:build," + std::to_string(days)), days <= 4);
-        EXPECT_EQ(G::rasterisations() - made, days <= 4 ? 1 : 2) << days;
+        EXPECT_TRUE(cached("icon:days:" + std::to_string(days)));
+        EXPECT_EQ(G::rasterisations() - was, made) << days;
     }
-    EXPECT_EQ(sq->gfx()->numChildren(), before + 1);
-    mission->isFinishable = false;  // a post: "99", and always kept
+    EXPECT_TRUE(cached("icon:mission:" + mission->icon));
+    EXPECT_EQ(sq->gfx()->numChildren(), before + 2);
+    mission->isFinishable = false;  // a post: "99"
     mission->maxDaysRequired = 9;
     sq->updateGraphics();
-    EXPECT_TRUE(cached("icon:build,9"));
+    EXPECT_TRUE(cached("icon:days:99"));
 }
 
 TEST_F(SquareDrawingTest, ResourceIconsOnlyOnScoutedUnreclaimedSquares) {
@@ -359,6 +362,36 @@ TEST_F(SquareDrawingInFramesTest, ARedrawThatShowsTheSameKeepsThePicturesOnlyCha
     EXPECT_EQ(police->gfx()->children(), kept);
     EXPECT_EQ(police->gfx()->subtreeRevision(), revision);
     EXPECT_NE(below->gfx()->children(), before);
+}
+
+// The map's picture is drawn again only where a square's layers changed: a
+// countdown that moves on swaps its badge alone, a mission that ends takes
+// its icon and badge away.
+TEST_F(SquareDrawingInFramesTest, AChangedLayerIsSwappedAloneTheOthersStayInPlace) {
+    square(4, 4, T::police, true);
+    finishCity();
+    auto sq = at(4, 4);
+    auto mission = std::make_shared<Mission>(sq);
+    mission->icon = Mission::ICON_BUILD;
+    mission->maxDaysRequired = 7;
+    fort().missions.push_back(mission);
+    sq->updateGraphics();
+    frame();
+    auto before = sq->gfx()->children();
+    ASSERT_GE(before.size(), 4u);
+    auto badge = before.back();
+    mission->maxDaysRequired = 6;
+    sq->updateGraphics();
+    frame();
+    auto after = sq->gfx()->children();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
+    EXPECT_NE(after.back(), badge);
+    fort().missions.clear();
+    sq->updateGraphics();
+    frame();
+    EXPECT_EQ(sq->gfx()->children(),
+              std::vector<platform::DisplayObjectPtr>(before.begin(), before.end() - 2));
 }
 
 TEST_F(SquareDrawingInFramesTest, AHighlightIsDrawnOnPixelsOfItsOwnNeverOnTheSharedOnes) {

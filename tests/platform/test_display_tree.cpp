@@ -345,6 +345,24 @@ TEST_F(DisplayTree, BitmapsShareOneBitmapData) {
     EXPECT_EQ(data->getPixel32(1, 1), 0u);
 }
 
+// Pixels drawn before any Bitmap shows them are new pictures, not changes of
+// what is shown; drawn while one does (or did), they are.
+TEST_F(DisplayTree, OnlyPixelsABitmapShowsMoveTheShownRevision) {
+    auto fresh = std::make_shared<BitmapData>(4, 4);
+    uint64_t shown = shownBitmapDataRevision(), any = bitmapDataRevision();
+    fresh->fillRect({0, 0, 2, 2}, 0xFFFF0000);
+    EXPECT_GT(bitmapDataRevision(), any);
+    EXPECT_EQ(shownBitmapDataRevision(), shown);
+    auto a = std::make_shared<Bitmap>(fresh);
+    fresh->fillRect({0, 0, 2, 2}, 0xFF00FF00);
+    EXPECT_EQ(shownBitmapDataRevision(), fresh->revision());
+    auto other = std::make_shared<BitmapData>(4, 4);
+    a->setBitmapData(other);
+    shown = shownBitmapDataRevision();
+    other->dispose();
+    EXPECT_GT(shownBitmapDataRevision(), shown);
+}
+
 TEST_F(DisplayTree, ChangesMoveTheRevision) {
     auto o = named("o");
     uint64_t r0 = displayRevision();

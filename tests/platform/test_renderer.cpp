@@ -220,6 +220,47 @@ TEST_F(RenderTest, APictureDrawnAgainWherePartsChangedMatchesAFreshFrame) {
     }
 }
 
+// Sub-layers that did not change are taken over as they were when the
+// picture is drawn again; one after a sub-layer that grew is still followed
+// when it changes in turn.
+TEST_F(RenderTest, UnchangedSubLayersTakenOverStillFollowLaterChanges) {
+    std::vector<ContainerPtr> subs;
+    const std::vector<std::function<void()>> steps = {
+        // All within what the layer covered, so that its picture is drawn
+        // again in place.
+        [&] { subs[0]->addChild(rect(12, 12, 10, 10, kBlue)); },
+        [&] { subs[2]->getChildAt(1)->setY(-30); },
+        [&] { subs[1]->removeChildAt(1); },
+        [&] { subs[2]->getChildAt(0)->setX(-20); },
+    };
+    // Each run draws the picture again after every step of its prefix, and
+    // only then compares it with a frame drawn without it.
+    for (size_t n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(n);
+        root->removeChildren();
+        subs.clear();
+        auto layer = std::make_shared<Container>();
+        layer->setCacheAsPicture(true);
+        for (int i = 0; i < 3; ++i) {
+            auto sub = std::make_shared<Container>();
+            sub->addChild(rect(10 + i * 60, 10, 40, 40, kRed));
+            sub->addChild(rect(20 + i * 60, 60, 30, 30, kGreen, 0.5));
+            layer->addChild(sub);
+            subs.push_back(sub);
+        }
+        root->addChild(layer);
+        for (int frame = 0; frame < 3; ++frame)
+            render();
+        Frame updated;
+        for (size_t i = 0; i < n; ++i) {
+            steps[i]();
+            updated = render();
+        }
+        layer->setCacheAsPicture(false);
+        EXPECT_EQ(updated.px, render().px);
+    }
+}
+
 // A layer larger than the screen, moved far enough each time to leave its
 // picture: the part that still shows is kept, the rest drawn, and each
 // frame is the frame drawn without any picture.

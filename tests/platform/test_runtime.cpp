@@ -5,6 +5,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/dispatch.h"
 #include "platform/display/shape.h"
+#include "platform/display/simple_button.h"
 #include "platform/services/runtime.h"
 
 using namespace platform;
@@ -139,6 +140,33 @@ TEST_F(RuntimeTest, ClipsLoopWithoutAStopAndOffStageClipsWait) {
     rt.stage()->addChild(c);
     rt.step(3);
     EXPECT_EQ(c->currentFrame(), 1);  // 2, 3, then back to 1
+}
+
+// Each frame finds the clips below parts of the stage that did not change
+// from what it found before: a clip put deep into a still part, or inside a
+// button's look, plays from the next frame, and one taken out stops.
+TEST_F(RuntimeTest, ClipsComingAndGoingDeepInAStillStageAreFound) {
+    auto still = std::make_shared<Container>(), deep = std::make_shared<Container>();
+    still->addChild(deep);
+    rt.stage()->addChild(still);
+    auto first = fade();
+    deep->addChild(first);
+    rt.step(3);
+    EXPECT_EQ(first->currentFrame(), 4);
+    auto second = fade();
+    auto look = std::make_shared<Container>();
+    auto button = std::make_shared<SimpleButton>();
+    button->setUpState(look);
+    deep->addChild(button);
+    rt.step(2);
+    look->addChild(second);
+    rt.step(2);
+    EXPECT_EQ(second->currentFrame(), 3);
+    EXPECT_EQ(first->currentFrame(), 8);
+    deep->removeChild(first.get());
+    rt.step(2);
+    EXPECT_EQ(first->currentFrame(), 8);
+    EXPECT_EQ(second->currentFrame(), 5);
 }
 
 TEST_F(RuntimeTest, FrameScriptsRunOnEnteringTheirFrame) {

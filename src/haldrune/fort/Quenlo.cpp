@@ -364,8 +364,12 @@ void Quenlo::adjustSkill(const std::string& skill, int delta) {
     if (delta == 0) return;
     // Raw skills have no upper bound, but a sum past the int range would wrap.
     int64_t sum = int64_t{getSkillRaw(skill)} + delta;
-    rawSkills_[skill] = static_cast<int>(
+    int raw = static_cast<int>(
         std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (int i = skillIndex(skill); i >= 0)
+        rawSkills_[static_cast<size_t>(i)] = raw;
+    else
+        otherRawSkills_[skill] = raw;
     recalculateSkills();
     listItem->update();
 }
@@ -373,11 +377,12 @@ void Quenlo::adjustSkill(const std::string& skill, int delta) {
 void Quenlo::recalculateSkills() {
     highestSkill_ = SKILL_NONE;
     int best = 0;
-    for (auto& skill : SKILLS) {
-        int64_t sum = int64_t{getSkillRaw(skill)} + PlotOther::getSkillBonus(skill);
+    for (size_t i = 0; i < SKILLS.size(); ++i) {
+        const std::string& skill = SKILLS[i];
+        int64_t sum = int64_t{rawSkills_[i]} + PlotOther::getSkillBonus(skill);
         if (equipment_) sum += equipment_->type->getBonus(skill);
         int value = static_cast<int>(std::clamp<int64_t>(sum, 0, 100));
-        skills_[skill] = value;
+        skills_[i] = value;
         if (value > best) {
             highestSkill_ = skill;
             best = value;
@@ -385,14 +390,35 @@ void Quenlo::recalculateSkills() {
     }
 }
 
+int Quenlo::skillIndex(const std::string& skill) {
+    // Told apart by length and a letter before the one comparison: skills
+    // are looked up many times in every day.
+    int i = -1;
+    switch (skill.size()) {
+        case 7:  // Leading, Science
+            i = skill[0] == 'L' ? 0 : 4;
+            break;
+        case 10:  // Soldiering, Scavenging
+            i = skill[1] == 'o' ? 1 : 2;
+            break;
+        case 8:  // Building
+            i = 3;
+            break;
+        default:
+            return -1;
+    }
+    return skill == SKILLS[static_cast<size_t>(i)] ? i : -1;
+}
+
 int Quenlo::getSkillValue(const std::string& skill) const {
-    auto it = skills_.find(skill);
-    return it == skills_.end() ? 0 : it->second;
+    int i = skillIndex(skill);
+    return i < 0 ? 0 : skills_[static_cast<size_t>(i)];
 }
 
 int Quenlo::getSkillRaw(const std::string& skill) const {
-    auto it = rawSkills_.find(skill);
-    return it == rawSkills_.end() ? 0 : it->second;
+    if (int i = skillIndex(skill); i >= 0) return rawSkills_[static_cast<size_t>(i)];
+    auto it = otherRawSkills_.find(skill);
+    return it == otherRawSkills_.end() ? 0 : it->second;
 }
 
 int Quenlo::getSkillLevel(const std::string& skill) const {
@@ -405,8 +431,8 @@ double Quenlo::getDiminishingSkillPower(const std::string& skill) const {
 
 int Quenlo::totalSkill() const {
     int total = 0;
-    for (auto& skill : SKILLS)
-        total += getSkillValue(skill);
+    for (int value : skills_)
+        total += value;
     return total;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -136,8 +137,12 @@ private:
     std::string highestSkill_ = SKILL_NONE;
     bool dead_ = false;
     EquipmentPtr equipment_;
-    std::map<std::string, int> rawSkills_;
-    std::map<std::string, int> skills_;
+    // The five skills by their place in SKILLS, or -1 for another name.
+    static int skillIndex(const std::string& skill);
+    std::array<int, 5> rawSkills_{};
+    std::array<int, 5> skills_{};
+    // Raw values given for names outside the five, kept as they came.
+    std::map<std::string, int> otherRawSkills_;
 };
 
 using QuenloPtr = std::shared_ptr<Quenlo>;

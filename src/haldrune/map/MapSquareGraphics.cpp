@@ -1,6 +1,9 @@
 #include "haldrune/map/MapSquareGraphics.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "haldrune/Config.h"
 #include "haldrune/Utils.h"
@@ -43,6 +46,10 @@ struct Caches {
     std::map<std::string, Picture> walls;
     std::map<std::string, Picture> types;
     std::map<std::string, Picture> icons;
+    // The countdown badge's art and the area of an icon with its badge, kept
+    // for the badges of the numbers to come.
+    ContainerPtr badge;
+    std::optional<platform::Rect> badgeFrame;
 };
 
 Caches& caches() {
@@ -115,15 +122,17 @@ void removeSnow(const DisplayObjectPtr& art) {
 
 // A rasterisation of the art at the map's scale, with a colour transform
 // baked into its pixels.
+// `frame`, in the art's own units, is the area to rasterise when it is not
+// the art's bounds.
 Picture createVanticBitmap(const DisplayObjectPtr& art, double gutter = 1,
-                           const std::string& transform = "none") {
+                           const std::string& transform = "none", std::optional<platform::Rect> frame = {}) {
     if (!art) return nullptr;
     auto holder = std::make_shared<Container>();
     if (transform != "none") art->setColorTransform(MapSquareGraphics::COLOR_TRANSFORMS().at(transform));
     holder->addChild(art);
     if (Config::mapScale != 1) holder->setScale(Config::mapScale);
     ++rasterCounter();
-    auto picture = std::make_shared<VanticBitmap>(holder, gutter);
+    auto picture = std::make_shared<VanticBitmap>(holder, gutter, frame);
     holder->removeChild(art.get());
     collectSources(art);
     return picture;
@@ -250,18 +259,33 @@ bool sameLayer(const DisplayObjectPtr& shown, const DisplayObjectPtr& wanted) {
 }
 }  // namespace
 
-// Puts the layers gathered so far on the square, unless it shows them already.
+// Puts the layers gathered so far on the square. A picture it shows already
+// stays, so that the map's cached picture is drawn again only where a layer
+// changed (a mission icon's countdown, a wall), not over the whole square.
 void MapSquareGraphics::show(bool replace) {
     auto& gfx = mapsquare->gfx();
-    const auto& shown = gfx->children();
-    bool same = !replace && shown.size() == layers_.size();
-    for (size_t i = 0; same && i < shown.size(); ++i)
-        same = sameLayer(shown[i], layers_[i]);
-    if (!same) {
-        gfx->removeChildren();
-        for (auto& layer : layers_)
-            gfx->addChild(layer);
+    if (replace) gfx->removeChildren();
+    std::vector<DisplayObjectPtr> shown = gfx->children();
+    std::vector<DisplayObjectPtr> next;
+    next.reserve(layers_.size());
+    size_t from = 0;
+    for (auto& wanted : layers_) {
+        size_t at = from;
+        while (at < shown.size() && !sameLayer(shown[at], wanted))
+            ++at;
+        if (at < shown.size()) {
+            next.push_back(shown[at]);
+            from = at + 1;
+        } else {
+            next.push_back(wanted);
+        }
     }
+    for (auto& old : shown)
+        if (std::find(next.begin(), next.end(), old) == next.end()) gfx->removeChild(old.get());
+    // What stays keeps its order: only the new layers go in between.
+    for (size_t i = 0; i < next.size(); ++i)
+        if (static_cast<int>(i) >= gfx->numChildren() || gfx->getChildAt(static_cast<int>(i)) != next[i])
+            gfx->addChildAt(next[i], static_cast<int>(i));
     layers_.clear();
 }
 
@@ -427,24 +451,43 @@ void MapSquareGraphics::addMissionIcon() {
     if (Config::HIDE_MAP_EXTRAS || sq.type() == MapSquareType::outside) return;
     auto mission = sq.mission();
     if (!mission) return;
-    int days = mission->daysToGo();
-    std::string key = mission->icon + "," + std::to_string(days);
+    // The icon and its countdown badge are pictured apart, each once: a
+    // countdown moves on every day, and the icon under it stays.
     auto& icons = caches().icons;
-    auto it = icons.find(key);
-    Picture picture = it != icons.end() ? it->second : nullptr;
-    if (it == icons.end()) {
+    auto picture = [&](const std::string& key, auto&& shape) {
+        auto it = icons.find(key);
+        if (it != icons.end()) return it->second;
         auto art = asContainer(makeArt("GfxIcons"));
+        std::optional<platform::Rect> frame;
         if (art) {
-            if (auto field = art->child<platform::TextField>("mission.days"))
-                field->setText(mission->daysToGoDisplay());
-            keepOnly(art->child<Container>("mission.iconHolder.icons"), mission->icon);
             removeNamed(art, "stats");
+            // Both over the whole of the icon with its badge, so that their
+            // pixels lie as one picture of the two would.
+            frame = art->getBounds(art.get());
+            shape(*art);
         }
-        picture = createVanticBitmap(art);
-        // Long countdowns change every day: only short ones and posts are kept.
-        if (!mission->isFinishable || days <= 4) icons[key] = picture;
+        return icons[key] = createVanticBitmap(art, 1, "none", frame);
+    };
+    addIcon(picture("mission:" + mission->icon, [&](Container& art) {
+        keepOnly(art.child<Container>("mission"), "iconHolder");
+        keepOnly(art.child<Container>("mission.iconHolder.icons"), mission->icon);
+    }));
+    std::string days = mission->daysToGoDisplay();
+    auto& c = caches();
+    auto badge = icons.find("days:" + days);
+    if (badge != icons.end()) {
+        addIcon(badge->second);
+        return;
     }
-    addIcon(picture);
+    if (!c.badge) {
+        c.badge = asContainer(makeArt("GfxIcons"));
+        if (!c.badge) return;
+        removeNamed(c.badge, "stats");
+        c.badgeFrame = c.badge->getBounds(c.badge.get());
+        removeNamed(c.badge->child<Container>("mission"), "iconHolder");
+    }
+    if (auto field = c.badge->child<platform::TextField>("mission.days")) field->setText(days);
+    addIcon(icons["days:" + days] = createVanticBitmap(c.badge, 1, "none", c.badgeFrame));
 }
 
 void MapSquareGraphics::addMobIndicator() {

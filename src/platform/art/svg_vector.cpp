@@ -127,12 +127,12 @@ struct ParsedDrawings {
     void touch(const SvgVector& d) {
         std::lock_guard<std::mutex> lock(mutex);
         if (d.listed_) {
-            used.remove(&d);
-            text -= d.document_.size();
+            used.splice(used.begin(), used, d.entry_);
+        } else {
+            d.entry_ = used.insert(used.begin(), &d);
+            d.listed_ = true;
+            text += d.document_.size();
         }
-        used.push_front(&d);
-        d.listed_ = true;
-        text += d.document_.size();
         for (auto it = std::prev(used.end()); text > kKeptText && it != used.begin();) {
             const SvgVector* old = *it;
             std::unique_lock<std::mutex> oldLock(old->mutex_, std::try_to_lock);
@@ -151,7 +151,7 @@ struct ParsedDrawings {
     void forget(const SvgVector& d) {
         std::lock_guard<std::mutex> lock(mutex);
         if (!d.listed_) return;
-        used.remove(&d);
+        used.erase(d.entry_);
         text -= d.document_.size();
         d.listed_ = false;
     }

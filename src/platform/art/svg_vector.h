@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <mutex>
 #include <string>
 
@@ -54,8 +55,9 @@ private:
     mutable _RsvgHandle* handle_ = nullptr;
     // librsvg handles may not be used from two threads at once.
     mutable std::mutex mutex_;
-    // In ParsedDrawings' list (under its lock).
+    // In ParsedDrawings' list, and where (under its lock).
     mutable bool listed_ = false;
+    mutable std::list<const SvgVector*>::iterator entry_;
 };
 
 }  // namespace platform

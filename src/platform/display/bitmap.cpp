@@ -8,11 +8,21 @@
 namespace platform {
 
 namespace {
-uint64_t g_bitmapRevision = 0;
+uint64_t g_bitmapRevision = 0, g_shownRevision = 0;
 }  // namespace
 
 uint64_t bitmapDataRevision() {
     return g_bitmapRevision;
+}
+
+uint64_t shownBitmapDataRevision() {
+    return g_shownRevision;
+}
+
+void BitmapData::changed() {
+    markDisplayChanged();
+    revision_ = ++g_bitmapRevision;
+    if (shown_) g_shownRevision = revision_;
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb)
@@ -56,8 +66,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
     Renderer::renderObject(source, cr, matrix, ct);
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
-    markDisplayChanged();
-    revision_ = ++g_bitmapRevision;
+    changed();
 }
 
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
@@ -71,8 +80,7 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
-    markDisplayChanged();
-    revision_ = ++g_bitmapRevision;
+    changed();
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -93,8 +101,7 @@ void BitmapData::dispose() {
     if (surface_) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
-        markDisplayChanged();
-        revision_ = ++g_bitmapRevision;
+        changed();
     }
 }
 
@@ -105,6 +112,7 @@ bool BitmapData::writePng(const std::string& path) const {
 
 void Bitmap::setBitmapData(BitmapDataPtr d) {
     data_ = std::move(d);
+    if (data_) data_->markShown();
     invalidate();
 }
 

@@ -43,12 +43,17 @@ public:
     // only draw, fillRect and dispose change.
     uint64_t revision() const { return revision_; }
     bool writePng(const std::string& path) const;
+    // Marks the pixels as shown by a Bitmap: their changes from then on count
+    // in shownBitmapDataRevision().
+    void markShown() const { shown_ = true; }
 
 private:
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
     uint64_t revision_ = 0;
+    mutable bool shown_ = false;
+    void changed();
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
@@ -56,11 +61,17 @@ using BitmapDataPtr = std::shared_ptr<BitmapData>;
 // Counts every change of any bitmap's pixels; pictures that hold bitmaps are
 // drawn again after one.
 uint64_t bitmapDataRevision();
+// The bitmapDataRevision() of the last change of pixels that a Bitmap shows
+// or showed: pixels drawn before any Bitmap shows them do not count, so that
+// making a new picture does not send pictures that hold bitmaps looking.
+uint64_t shownBitmapDataRevision();
 
 class Bitmap : public DisplayObject {
 public:
     Bitmap() = default;
-    explicit Bitmap(BitmapDataPtr data) : data_(std::move(data)) {}
+    explicit Bitmap(BitmapDataPtr data) : data_(std::move(data)) {
+        if (data_) data_->markShown();
+    }
     DisplayKind kind() const override { return DisplayKind::Bitmap; }
 
     const BitmapDataPtr& bitmapData() const { return data_; }

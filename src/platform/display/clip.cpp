@@ -192,22 +192,46 @@ void Clip::replaceChild(const DisplayObject* old, DisplayObjectPtr replacement) 
     applying_ = false;
 }
 
+namespace {
+
+// The clips in a subtree in drawing order. A container keeps the list of the
+// clips below it for as long as nothing below it changes, so that a frame
+// looks only into what changed rather than walking the whole stage.
+void gatherClips(DisplayObject& o, std::vector<std::shared_ptr<Clip>>& out) {
+    switch (o.kind()) {
+        case DisplayKind::Button:
+            if (auto& look = static_cast<SimpleButton&>(o).shownLook()) gatherClips(*look, out);
+            return;
+        case DisplayKind::Clip:
+            out.push_back(std::static_pointer_cast<Clip>(o.shared_from_this()));
+            [[fallthrough]];
+        case DisplayKind::Container:
+        case DisplayKind::Stage: {
+            auto& c = static_cast<Container&>(o);
+            auto& kept = c.clipsBelow();
+            if (kept.valid && kept.revision == c.subtreeRevision()) {
+                for (auto& w : kept.clips)
+                    if (auto clip = w.lock()) out.push_back(std::move(clip));
+                return;
+            }
+            size_t from = out.size();
+            for (auto& k : c.children())
+                gatherClips(*k, out);
+            kept.clips.assign(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+            kept.revision = c.subtreeRevision();
+            kept.valid = true;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
 void advanceClips(DisplayObject& root) {
     std::vector<std::shared_ptr<Clip>> clips;
-    std::vector<DisplayObject*> stack{&root};
-    while (!stack.empty()) {
-        DisplayObject* o = stack.back();
-        stack.pop_back();
-        if (auto* c = dynamic_cast<Clip*>(o))
-            clips.push_back(std::static_pointer_cast<Clip>(c->shared_from_this()));
-        if (auto* b = dynamic_cast<SimpleButton*>(o)) {
-            if (b->shownLook()) stack.push_back(b->shownLook().get());
-        } else if (auto* k = dynamic_cast<Container*>(o)) {
-            auto& ch = k->children();
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
-                stack.push_back(it->get());
-        }
-    }
+    gatherClips(root, clips);
     for (auto& c : clips)
         c->advanceFrame();
 }

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class Clip;
+
 class Container : public DisplayObject {
 public:
     DisplayKind kind() const override { return DisplayKind::Container; }
@@ -52,6 +54,15 @@ public:
     const DisplayObjectPtr& hitArea() const { return hitArea_; }
     void setHitArea(DisplayObjectPtr h) { hitArea_ = std::move(h); }
 
+    // The clips below, as the frame's clip advance last found them, kept
+    // while the subtree revision stays the same.
+    struct ClipsBelow {
+        uint64_t revision = 0;
+        bool valid = false;
+        std::vector<std::weak_ptr<Clip>> clips;
+    };
+    ClipsBelow& clipsBelow() const { return clipsBelow_; }
+
     Rect contentBounds() const override;
     HitResult hitTestLocal(Point local, bool forPointer) const override;
     void notifyStage(bool added) override;
@@ -77,6 +88,7 @@ private:
     bool useHandCursor_ = true;
     bool cacheAsPicture_ = false;
     DisplayObjectPtr hitArea_;
+    mutable ClipsBelow clipsBelow_;
 };
 
 using ContainerPtr = std::shared_ptr<Container>;

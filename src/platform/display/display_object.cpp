@@ -131,6 +131,9 @@ void DisplayObject::setVisible(bool v) {
 }
 
 Matrix DisplayObject::matrix() const {
+    // Most objects are neither rotated nor skewed: the same numbers, zeros'
+    // signs included, without the four trigonometric calls.
+    if (rotation_ == 0 && skew_ == 0) return {scaleX_, scaleX_ * 0.0, -scaleY_ * 0.0, scaleY_, x_, y_};
     double r = rotation_ * kPi / 180.0;
     double k = (rotation_ + skew_) * kPi / 180.0;
     return {

@@ -201,19 +201,28 @@ struct PicturePart {
 struct PictureGroup {
     const DisplayObject* object = nullptr;
     Matrix matrix;
-    bool operator==(const PictureGroup&) const = default;
+    // What an unchanged group's parts are taken over by (not compared): its
+    // subtree revision, and its parts and groups, its own included.
+    std::weak_ptr<const DisplayObject> alive;
+    uint64_t revision = 0;
+    size_t firstPart = 0, endPart = 0, endGroup = 0;
+    bool operator==(const PictureGroup& o) const { return object == o.object && matrix == o.matrix; }
 };
 struct PictureParts {
     std::vector<PicturePart> parts;
     std::vector<PictureGroup> groups;
+    // Per group: taken over from the parts collected before, unchanged.
+    std::vector<bool> reused;
+    uint64_t shownBitmaps = 0;  // shownBitmapDataRevision() when collected
 };
 
-// A pictured container whose own display properties do not change how its
-// children draw: its children are parts of the picture above it.
+// A container whose own display properties do not change how its children
+// draw: its children are parts of the picture above it, so that a change of
+// one child (a square's icon) is drawn again where that child lies.
 bool plainGroup(const DisplayObject& o) {
     if (o.kind() != DisplayKind::Container && o.kind() != DisplayKind::Clip) return false;
-    return static_cast<const Container&>(o).cacheAsPicture() && o.visible() && o.alpha() == 1 &&
-           o.colorTransform().isIdentity() && o.filters().empty() && !o.mask() && !o.scrollRect();
+    return o.visible() && o.alpha() == 1 && o.colorTransform().isIdentity() && o.filters().empty() &&
+           !o.mask() && !o.scrollRect();
 }
 
 // The latest change of any bitmap's pixels under `o`, and whether anything
@@ -240,14 +249,46 @@ void scanPart(const DisplayObject& o, uint64_t& bitmaps, bool& simple) {
     }
 }
 
-// `m` maps the container to device pixels from its snapped origin.
-void collectParts(const Container& c, const Matrix& m, PictureParts& out) {
+// Whether the group at `g` of `before` holds what `c` shows under `m` now:
+// the same object, not changed, at the same place, with no shown bitmap
+// changed since.
+bool sameGroup(const PictureParts* before, size_t g, const Container& c, const Matrix& m) {
+    if (!before || g >= before->groups.size() || before->shownBitmaps != shownBitmapDataRevision())
+        return false;
+    const PictureGroup& was = before->groups[g];
+    return was.object == &c && was.revision == c.subtreeRevision() && was.matrix == m && !was.alive.expired();
+}
+
+// `m` maps the container to device pixels from its snapped origin. The
+// groups of `before` (collected from the same container) that did not
+// change are taken over without looking into them.
+void collectParts(const Container& c, const Matrix& m, PictureParts& out,
+                  const PictureParts* before = nullptr) {
+    if (out.groups.empty()) out.shownBitmaps = shownBitmapDataRevision();
     size_t group = out.groups.size();
-    out.groups.push_back({&c, m});
+    out.groups.push_back({&c, m, c.weak_from_this(), c.subtreeRevision(), out.parts.size(), 0, 0});
+    out.reused.push_back(false);
     for (auto& k : c.children()) {
         Matrix km = m * k->matrix();
         if (plainGroup(*k)) {
-            collectParts(static_cast<const Container&>(*k), km, out);
+            const auto& inner = static_cast<const Container&>(*k);
+            size_t g = out.groups.size();
+            if (!sameGroup(before, g, inner, km)) {
+                collectParts(inner, km, out, before);
+                continue;
+            }
+            const PictureGroup& was = before->groups[g];
+            size_t firstPart = out.parts.size();
+            out.parts.insert(out.parts.end(), before->parts.begin() + std::ptrdiff_t(was.firstPart),
+                             before->parts.begin() + std::ptrdiff_t(was.endPart));
+            out.groups.insert(out.groups.end(), before->groups.begin() + std::ptrdiff_t(g),
+                              before->groups.begin() + std::ptrdiff_t(was.endGroup));
+            out.reused.resize(out.groups.size(), true);
+            // The parts' places in the list moved with what came before them.
+            for (size_t i = g; i < out.groups.size(); ++i) {
+                out.groups[i].firstPart = out.groups[i].firstPart - was.firstPart + firstPart;
+                out.groups[i].endPart = out.groups[i].endPart - was.firstPart + firstPart;
+            }
             continue;
         }
         PicturePart part{k.get(), k, k->subtreeRevision(), 0, {}, group, true};
@@ -255,6 +296,8 @@ void collectParts(const Container& c, const Matrix& m, PictureParts& out) {
         if (k->visible()) part.area = IntRect::around(km.mapRect(k->contentBounds())).grown(1, 1);
         out.parts.push_back(std::move(part));
     }
+    out.groups[group].endPart = out.parts.size();
+    out.groups[group].endGroup = out.groups.size();
 }
 
 // The areas where `now` differs from `before`; false when the change cannot
@@ -262,14 +305,21 @@ void collectParts(const Container& c, const Matrix& m, PictureParts& out) {
 // beyond its bounds).
 bool changedAreas(const PictureParts& before, const PictureParts& now, std::vector<IntRect>& out) {
     if (before.groups != now.groups) return false;
+    // Groups taken over unchanged hold the same parts on both sides.
+    auto reused = [&](const PicturePart& p) { return p.group < now.reused.size() && now.reused[p.group]; };
     std::unordered_map<const DisplayObject*, size_t> index;
     index.reserve(before.parts.size());
-    for (size_t i = 0; i < before.parts.size(); ++i)
-        index.emplace(before.parts[i].object, i);
     std::vector<bool> kept(before.parts.size());
+    for (size_t i = 0; i < before.parts.size(); ++i) {
+        if (reused(before.parts[i]))
+            kept[i] = true;
+        else
+            index.emplace(before.parts[i].object, i);
+    }
     size_t last = 0;
     bool any = false;
     for (const PicturePart& p : now.parts) {
+        if (reused(p)) continue;
         auto it = index.find(p.object);
         if (it != index.end() && !before.parts[it->second].alive.expired()) {
             const PicturePart& q = before.parts[it->second];
@@ -575,14 +625,14 @@ public:
         }
         int ox = snap(m.tx), oy = snap(m.ty);
         // Only a change of the bitmaps it holds changes the picture; they are
-        // looked for again only after some bitmap changed.
+        // looked for again only after the pixels of some shown bitmap changed.
         if (!cache->bitmapsValid || cache->bitmapsSubtree != c.subtreeRevision() ||
-            cache->bitmapsSeen != bitmapDataRevision()) {
+            cache->bitmapsSeen != shownBitmapDataRevision()) {
             bool simple = true;
             cache->bitmaps = 0;
             scanPart(c, cache->bitmaps, simple);
             cache->bitmapsSubtree = c.subtreeRevision();
-            cache->bitmapsSeen = bitmapDataRevision();
+            cache->bitmapsSeen = shownBitmapDataRevision();
             cache->bitmapsValid = true;
         }
         ContainerPicture::Key key{c.subtreeRevision(),    cache->bitmaps,
@@ -690,7 +740,7 @@ public:
             return;
         int ox = snap(m.tx), oy = snap(m.ty);
         PictureParts now;
-        collectParts(c, Matrix::translation(-ox, -oy) * m, now);
+        collectParts(c, Matrix::translation(-ox, -oy) * m, now, &cache.parts);
         std::vector<IntRect> changed;
         if (!changedAreas(cache.parts, now, changed)) return;
         std::vector<IntRect> areas;
