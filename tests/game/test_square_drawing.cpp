@@ -219,9 +219,7 @@ TEST_F(SquareDrawingTest, TheOverlayTintsScoutedUnreclaimedSquaresByDanger) {
     EXPECT_EQ(tint(5, 5), "");
 }
 
-// A mission's icon and its countdown badge are two pictures, each made once
-// and shared: a countdown that moves on makes only its new badge.
-TEST_F(SquareDrawingTest, MissionIconsAndCountdownBadgesArePicturedOnceEach) {
+TEST_F(SquareDrawingTest, ShortMissionCountdownsArePicturedOnceLongOnesEachTime) {
     finishCity();
     auto sq = at(4, 4);
     sq->setScouted(true);
@@ -229,20 +227,19 @@ TEST_F(SquareDrawingTest, MissionIconsAndCountdownBadgesArePicturedOnceEach) {
     mission->icon = Mission::ICON_BUILD;
     fort().missions.push_back(mission);
     size_t before = sq->gfx()->numChildren();
-    for (auto [days, made] : {std::pair{12, 2}, {11, 1}, {12, 0}}) {
+    for (int days : {5, 4}) {
         mission->maxDaysRequired = days;
-        int was = G::rasterisations();
+        int made = G::rasterisations();
         sq->updateGraphics();
         sq->updateGraphics();
-        EXPECT_TRUE(cached("icon:days:" + std::to_string(days)));
-        EXPECT_EQ(G::rasterisations() - was, made) << days;
+        EXPECT_EQ(cached("icon:build," + std::to_string(days)), days <= 4);
+        EXPECT_EQ(G::rasterisations() - made, days <= 4 ? 1 : 2) << days;
     }
-    EXPECT_TRUE(cached("icon:mission:" + mission->icon));
-    EXPECT_EQ(sq->gfx()->numChildren(), before + 2);
-    mission->isFinishable = false;  // a post: "99"
+    EXPECT_EQ(sq->gfx()->numChildren(), before + 1);
+    mission->isFinishable = false;  // a post: "99", and always kept
     mission->maxDaysRequired = 9;
     sq->updateGraphics();
-    EXPECT_TRUE(cached("icon:days:99"));
+    EXPECT_TRUE(cached("icon:build,9"));
 }
 
 TEST_F(SquareDrawingTest, ResourceIconsOnlyOnScoutedUnreclaimedSquares) {
@@ -365,8 +362,7 @@ TEST_F(SquareDrawingInFramesTest, ARedrawThatShowsTheSameKeepsThePicturesOnlyCha
 }
 
 // The map's picture is drawn again only where a square's layers changed: a
-// countdown that moves on swaps its badge alone, a mission that ends takes
-// its icon and badge away.
+// countdown that moves on, or a mission that ends, swaps its icon alone.
 TEST_F(SquareDrawingInFramesTest, AChangedLayerIsSwappedAloneTheOthersStayInPlace) {
     square(4, 4, T::police, true);
     finishCity();
@@ -378,20 +374,20 @@ TEST_F(SquareDrawingInFramesTest, AChangedLayerIsSwappedAloneTheOthersStayInPlac
     sq->updateGraphics();
     frame();
     auto before = sq->gfx()->children();
-    ASSERT_GE(before.size(), 4u);
-    auto badge = before.back();
+    ASSERT_GE(before.size(), 3u);
+    auto icon = before.back();
     mission->maxDaysRequired = 6;
     sq->updateGraphics();
     frame();
     auto after = sq->gfx()->children();
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
-    EXPECT_NE(after.back(), badge);
+    EXPECT_NE(after.back(), icon);
     fort().missions.clear();
     sq->updateGraphics();
     frame();
     EXPECT_EQ(sq->gfx()->children(),
-              std::vector<platform::DisplayObjectPtr>(before.begin(), before.end() - 2));
+              std::vector<platform::DisplayObjectPtr>(before.begin(), before.end() - 1));
 }
 
 TEST_F(SquareDrawingInFramesTest, AHighlightIsDrawnOnPixelsOfItsOwnNeverOnTheSharedOnes) {

@@ -1,7 +1,6 @@
 #include "haldrune/map/MapSquareGraphics.h"
 
 #include <algorithm>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -46,10 +45,6 @@ struct Caches {
     std::map<std::string, Picture> walls;
     std::map<std::string, Picture> types;
     std::map<std::string, Picture> icons;
-    // The countdown badge's art and the area of an icon with its badge, kept
-    // for the badges of the numbers to come.
-    ContainerPtr badge;
-    std::optional<platform::Rect> badgeFrame;
 };
 
 Caches& caches() {
@@ -122,17 +117,15 @@ void removeSnow(const DisplayObjectPtr& art) {
 
 // A rasterisation of the art at the map's scale, with a colour transform
 // baked into its pixels.
-// `frame`, in the art's own units, is the area to rasterise when it is not
-// the art's bounds.
 Picture createVanticBitmap(const DisplayObjectPtr& art, double gutter = 1,
-                           const std::string& transform = "none", std::optional<platform::Rect> frame = {}) {
+                           const std::string& transform = "none") {
     if (!art) return nullptr;
     auto holder = std::make_shared<Container>();
     if (transform != "none") art->setColorTransform(MapSquareGraphics::COLOR_TRANSFORMS().at(transform));
     holder->addChild(art);
     if (Config::mapScale != 1) holder->setScale(Config::mapScale);
     ++rasterCounter();
-    auto picture = std::make_shared<VanticBitmap>(holder, gutter, frame);
+    auto picture = std::make_shared<VanticBitmap>(holder, gutter);
     holder->removeChild(art.get());
     collectSources(art);
     return picture;
@@ -451,43 +444,24 @@ void MapSquareGraphics::addMissionIcon() {
     if (Config::HIDE_MAP_EXTRAS || sq.type() == MapSquareType::outside) return;
     auto mission = sq.mission();
     if (!mission) return;
-    // The icon and its countdown badge are pictured apart, each once: a
-    // countdown moves on every day, and the icon under it stays.
+    int days = mission->daysToGo();
+    std::string key = mission->icon + "," + std::to_string(days);
     auto& icons = caches().icons;
-    auto picture = [&](const std::string& key, auto&& shape) {
-        auto it = icons.find(key);
-        if (it != icons.end()) return it->second;
+    auto it = icons.find(key);
+    Picture picture = it != icons.end() ? it->second : nullptr;
+    if (it == icons.end()) {
         auto art = asContainer(makeArt("GfxIcons"));
-        std::optional<platform::Rect> frame;
         if (art) {
+            if (auto field = art->child<platform::TextField>("mission.days"))
+                field->setText(mission->daysToGoDisplay());
+            keepOnly(art->child<Container>("mission.iconHolder.icons"), mission->icon);
             removeNamed(art, "stats");
-            // Both over the whole of the icon with its badge, so that their
-            // pixels lie as one picture of the two would.
-            frame = art->getBounds(art.get());
-            shape(*art);
         }
-        return icons[key] = createVanticBitmap(art, 1, "none", frame);
-    };
-    addIcon(picture("mission:" + mission->icon, [&](Container& art) {
-        keepOnly(art.child<Container>("mission"), "iconHolder");
-        keepOnly(art.child<Container>("mission.iconHolder.icons"), mission->icon);
-    }));
-    std::string days = mission->daysToGoDisplay();
-    auto& c = caches();
-    auto badge = icons.find("days:" + days);
-    if (badge != icons.end()) {
-        addIcon(badge->second);
-        return;
+        picture = createVanticBitmap(art);
+        // Long countdowns change every day: only short ones and posts are kept.
+        if (!mission->isFinishable || days <= 4) icons[key] = picture;
     }
-    if (!c.badge) {
-        c.badge = asContainer(makeArt("GfxIcons"));
-        if (!c.badge) return;
-        removeNamed(c.badge, "stats");
-        c.badgeFrame = c.badge->getBounds(c.badge.get());
-        removeNamed(c.badge->child<Container>("mission"), "iconHolder");
-    }
-    if (auto field = c.badge->child<platform::TextField>("mission.days")) field->setText(days);
-    addIcon(icons["days:" + days] = createVanticBitmap(c.badge, 1, "none", c.badgeFrame));
+    addIcon(picture);
 }
 
 void MapSquareGraphics::addMobIndicator() {
