@@ -391,23 +391,9 @@ void Quenlo::recalculateSkills() {
 }
 
 int Quenlo::skillIndex(const std::string& skill) {
-    // Told apart by length and a letter before the one comparison: skills
-    // are looked up many times in every day.
-    int i = -1;
-    switch (skill.size()) {
-        case 7:  // Leading, Science
-            i = skill[0] == 'L' ? 0 : 4;
-            break;
-        case 10:  // Soldiering, Scavenging
-            i = skill[1] == 'o' ? 1 : 2;
-            break;
-        case 8:  // Building
-            i = 3;
-            break;
-        default:
-            return -1;
-    }
-    return skill == SKILLS[static_cast<size_t>(i)] ? i : -1;
+    for (size_t i = 0; i < SKILLS.size(); ++i)
+        if (SKILLS[i] == skill) return static_cast<int>(i);
+    return -1;
 }
 
 int Quenlo::getSkillValue(const std::string& skill) const {

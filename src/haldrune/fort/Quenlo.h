@@ -139,6 +139,7 @@ private:
     EquipmentPtr equipment_;
     // The five skills by their place in SKILLS, or -1 for another name.
     static int skillIndex(const std::string& skill);
+    // Kept by their place in SKILLS: skills are read many times a day.
     std::array<int, 5> rawSkills_{};
     std::array<int, 5> skills_{};
     // Raw values given for names outside the five, kept as they came.
