@@ -225,6 +225,28 @@ protected:
     }
 };
 
+// A save writes its text straight; it is the text of the document the game
+// writes as a tree, characters XML must escape or cannot hold included.
+TEST_F(RichGameTest, SavedTextIsTheWrittenDocumentsText) {
+    Context::fort->cityName = "Bell & <Brook> \"East\"\x01";
+    Context::quenloManager->allQuenlos.front()->howDied = std::string("bitten\tat <dawn> & \x02");
+    auto withoutDate = [](std::string text) {
+        const size_t from = text.find("<date>"), to = text.find("</date>");
+        EXPECT_TRUE(from != std::string::npos && to != std::string::npos);
+        return text.erase(from, to - from);
+    };
+    const auto text = SavedGame::writeText(1);
+    ASSERT_TRUE(text);
+    const auto tree = SavedGame::write(1);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(withoutDate(*text), withoutDate(platform::serializeXml(*tree, "")));
+    EXPECT_NE(text->find("<cityName>Bell &amp; &lt;Brook&gt; \"East\"?</cityName>"), std::string::npos);
+
+    Context::resetGame();
+    harness.step(3);
+    EXPECT_FALSE(SavedGame::writeText(1));
+}
+
 TEST_F(RichGameTest, SaveLoadSaveGivesTheSameDocument) {
     auto first = SavedGame::write(1);
     ASSERT_TRUE(first);

@@ -166,6 +166,57 @@ TEST(Xml, ParsesAndWritesDeterministically) {
     EXPECT_EQ(serializeXml(again, ""), serializeXml(doc, ""));
 }
 
+// The text writer gives what the tree gives written out, for every byte a
+// text can hold, empty texts and elements, and nesting.
+TEST(Xml, TextWriterWritesWhatTheTreeWrites) {
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c)
+        everyByte += static_cast<char>(c);
+    const std::string texts[] = {"",
+                                 " ",
+                                 "plain",
+                                 "a & b < c > d \" e ' f",
+                                 "&amp; already escaped",
+                                 "tab\tline\nreturn\r",
+                                 "Zo\u00eb T\u00f6kyo",
+                                 std::string("before\0after", 12),
+                                 everyByte};
+    pugi::xml_document doc;
+    XmlTreeWriter tree(doc);
+    XmlTextWriter text;
+    auto both = [&](auto&& write) {
+        write(tree);
+        write(text);
+    };
+    both([&](auto& w) {
+        w.begin("data");
+        w.leaf("version", "3");
+        w.begin("empty");
+        w.end();
+        w.begin("list");
+        for (const auto& t : texts)
+            w.leaf("item", t);
+        w.begin("nested");
+        w.begin("deeper");
+        w.leaf("x", "1");
+        w.end();
+        w.begin("alsoEmpty");
+        w.end();
+        w.end();
+        w.end();
+        w.end();
+    });
+    const std::string written = text.take();
+    EXPECT_EQ(written, serializeXml(doc, ""));
+    pugi::xml_document again;
+    ASSERT_TRUE(parseXml(written, again));
+    pugi::xml_node item = again.child("data").child("list").child("item");
+    for (int i = 0; i < 3; ++i)
+        item = item.next_sibling("item");
+    EXPECT_STREQ(item.child_value(), "a & b < c > d \" e ' f");
+    EXPECT_TRUE(text.take().empty());
+}
+
 TEST(Xml, BytesAndTextParseAlike) {
     Bytes bytes = bytesOf("<savelog><data>line one\nline two</data></savelog>");
     pugi::xml_document doc;

@@ -222,13 +222,14 @@ bool SaveManager::saveFort(int slot) {
     saveState().prefetched.clear();
     std::string reason;
     try {
-        XmlDocPtr doc = SavedGame::write(slot);
-        if (!doc) {
+        std::optional<std::string> text = SavedGame::writeText(slot);
+        if (!text) {
             reason = "there is no game that can be saved";
         } else {
             keepRefusedSlot(slot);
-            if (SaveManagerCookies::saveFort(
-                    *doc, slot, &reason, [slot](const std::string& why) { reportSaveFailure(slot, why); }))
+            if (SaveManagerCookies::saveFort(std::move(*text), slot, &reason, [slot](const std::string& why) {
+                    reportSaveFailure(slot, why);
+                }))
                 return true;
         }
     } catch (const std::exception& e) {

@@ -68,6 +68,19 @@ XmlDocPtr SaveManagerCookies::loadXml(const std::string& store) {
 
 bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_document& doc, std::string* error,
                                  const std::function<void(const std::string&)>& failedLater) {
+    std::string text;
+    try {
+        text = platform::serializeXml(doc, "");
+    } catch (const std::exception& e) {
+        cookieSaveError("Couldn't save cookie: " + store + ": " + e.what());
+        if (error) *error = store + ": " + e.what();
+        return false;
+    }
+    return saveText(store, std::move(text), error, failedLater);
+}
+
+bool SaveManagerCookies::saveText(const std::string& store, std::string text, std::string* error,
+                                  const std::function<void(const std::string&)>& failedLater) {
     auto failed = [&](const std::string& why) {
         cookieSaveError("Couldn't save cookie: " + why);
         if (error) *error = why;
@@ -79,7 +92,6 @@ bool SaveManagerCookies::saveXml(const std::string& store, const pugi::xml_docum
         return false;
     }
     try {
-        std::string text = platform::serializeXml(doc, "");
         // A document too large to be read back must not replace a good one.
         if (text.size() > maxInflated(store))
             return failed(store + ": the document is " + std::to_string(text.size()) +
@@ -161,6 +173,11 @@ XmlDocPtr SaveManagerCookies::loadFort(int slot, bool showError) {
 
 bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot, std::string* error,
                                   const std::function<void(const std::string&)>& failedLater) {
+    return saveFort(platform::serializeXml(doc, ""), slot, error, failedLater);
+}
+
+bool SaveManagerCookies::saveFort(std::string text, int slot, std::string* error,
+                                  const std::function<void(const std::string&)>& failedLater) {
     if (!validSlot(slot)) {
         if (error) *error = "no save slot " + std::to_string(slot);
         return false;
@@ -169,7 +186,7 @@ bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot, std::
     // In the background the store's own check (the bytes read back the same
     // before they replace the old ones) is the check: the old game is not
     // read to be written over.
-    if (LocalStore::writesInBackground()) return saveXml(store, doc, error, failedLater);
+    if (LocalStore::writesInBackground()) return saveText(store, std::move(text), error, failedLater);
     // The old game's bytes, kept until the new one has read back.
     Read old = readDocument(store);
     platform::StoreRead oldBytes;
@@ -179,7 +196,7 @@ bool SaveManagerCookies::saveFort(const pugi::xml_document& doc, int slot, std::
         Utils::log("currentFortCookie data was not XML, saving for the first time.");
         if (old.status == StoreStatus::Corrupt) keepUnreadable(store);
     }
-    if (!saveXml(store, doc, error)) return false;
+    if (!saveText(store, std::move(text), error)) return false;
     if (loadXml(store)) return true;
     Utils::logError("Just saved fort but new xml is null, reverting.");
     if (error) *error = store + ": the saved game did not read back";

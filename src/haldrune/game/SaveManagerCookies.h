@@ -57,6 +57,9 @@ public:
     // thread, and then given to `failedLater`.
     static bool saveFort(const pugi::xml_document& doc, int slot, std::string* error = nullptr,
                          const std::function<void(const std::string&)>& failedLater = {});
+    // The same for a document given as its text.
+    static bool saveFort(std::string text, int slot, std::string* error = nullptr,
+                         const std::function<void(const std::string&)>& failedLater = {});
     static bool hasFort(int slot);
     // A slot's game as it was read (none when unreadable, which is logged),
     // and what tells whether the slot changed after.
@@ -82,6 +85,8 @@ public:
     // `error` when given).
     static bool saveXml(const std::string& store, const pugi::xml_document& doc, std::string* error = nullptr,
                         const std::function<void(const std::string&)>& failedLater = {});
+    static bool saveText(const std::string& store, std::string text, std::string* error = nullptr,
+                         const std::function<void(const std::string&)>& failedLater = {});
     static std::string fortCookieName(int slot);
     // Moves an unreadable store aside, so that writing a fresh document
     // over it never loses what might still be recovered. A store that could

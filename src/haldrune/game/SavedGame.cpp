@@ -93,16 +93,21 @@ std::optional<std::string> readOptional(const pugi::xml_node& parent, const char
 // What a missing text is written as.
 constexpr std::string_view kNull = "null";
 
+// The document is written by one of two writers with the same calls: as text
+// (a save) or as a tree (platform::XmlTextWriter, platform::XmlTreeWriter).
+
 // An element holding a text (its text node is there even when empty).
-void addSafe(pugi::xml_node parent, const char* name, std::string_view text) {
-    parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+template <class Out>
+void addSafe(Out& out, const char* name, std::string_view text) {
+    out.leaf(name, text);
 }
-void add(pugi::xml_node parent, const char* name, std::string_view text) {
+template <class Out>
+void add(Out& out, const char* name, std::string_view text) {
     // Characters XML cannot hold become '?', so that whatever is written reads back.
     if (platform::isXmlSafeText(text))
-        addSafe(parent, name, text);
+        addSafe(out, name, text);
     else
-        addSafe(parent, name, platform::xmlSafeText(text));
+        addSafe(out, name, platform::xmlSafeText(text));
 }
 // Appends the number's digits, as std::to_string writes them.
 void appendNumber(std::string& out, int64_t value) {
@@ -110,13 +115,15 @@ void appendNumber(std::string& out, int64_t value) {
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, end);
 }
-void add(pugi::xml_node parent, const char* name, int64_t value) {
+template <class Out>
+void add(Out& out, const char* name, int64_t value) {
     char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    addSafe(parent, name, std::string_view(buf, static_cast<size_t>(end - buf)));
+    addSafe(out, name, std::string_view(buf, static_cast<size_t>(end - buf)));
 }
-void addFlag(pugi::xml_node parent, const char* name, bool on) {
-    addSafe(parent, name, on ? "1" : "0");
+template <class Out>
+void addFlag(Out& out, const char* name, bool on) {
+    addSafe(out, name, on ? "1" : "0");
 }
 
 std::string realText(double v) {
@@ -190,7 +197,8 @@ int64_t nowMillis() {
 
 // ---- writing -----------------------------------------------------------------------------------
 
-void writeFortFields(pugi::xml_node fort, Fort& f) {
+template <class Out>
+void writeFortFields(Out& fort, Fort& f) {
     add(fort, "food", f.numFood());
     add(fort, "cityName", f.cityName);
     add(fort, "morale", f.morale());
@@ -202,28 +210,35 @@ void writeFortFields(pugi::xml_node fort, Fort& f) {
     addFlag(fort, "riotingCelebrating", f.riotingCelebrating);
     addFlag(fort, "showingOverlay",
             Context::gui && Context::gui->topControls && Context::gui->topControls->showingOverlay);
-    pugi::xml_node techs = fort.append_child("techList");
+    fort.begin("techList");
     for (auto& name : MissionTech::TECH_TYPES) {
         auto it = f.techProgress.find(name);
         if (it == f.techProgress.end() || it->second == 0) continue;
-        pugi::xml_node t = techs.append_child("tech");
-        add(t, "type", name);
-        add(t, "progress", it->second);
+        fort.begin("tech");
+        add(fort, "type", name);
+        add(fort, "progress", it->second);
+        fort.end();
     }
-    pugi::xml_node plots = fort.append_child("plotList");
+    fort.end();
+    fort.begin("plotList");
     for (auto& [key, day] : f.plotEventDays) {
-        pugi::xml_node p = plots.append_child("plot");
-        add(p, "type", key);
-        add(p, "day", day);
+        fort.begin("plot");
+        add(fort, "type", key);
+        add(fort, "day", day);
+        fort.end();
     }
-    pugi::xml_node items = fort.append_child("equipment");
+    fort.end();
+    fort.begin("equipment");
     for (auto& item : f.equipment) {
-        pugi::xml_node e = items.append_child("equipment");
-        add(e, "type", item->type->typeName);
+        fort.begin("equipment");
+        add(fort, "type", item->type->typeName);
         auto holder = item->quenlo();
-        add(e, "quenloId", holder ? holder->quenloId : 0);
-        add(e, "properName", Utils::isEmpty(item->properName) ? kNull : std::string_view(*item->properName));
+        add(fort, "quenloId", holder ? holder->quenloId : 0);
+        add(fort, "properName",
+            Utils::isEmpty(item->properName) ? kNull : std::string_view(*item->properName));
+        fort.end();
     }
+    fort.end();
     for (auto& key : Fort::SCORES)
         add(fort, ("score_" + key).c_str(), f.getScore(key));
     std::string seen;
@@ -253,8 +268,9 @@ void writeFortFields(pugi::xml_node fort, Fort& f) {
     addSafe(fort, "adjacentOrder", neighbours);
 }
 
-void writeSquare(pugi::xml_node squares, const MapSquarePtr& sq) {
-    pugi::xml_node s = squares.append_child("square");
+template <class Out>
+void writeSquare(Out& s, const MapSquarePtr& sq) {
+    s.begin("square");
     add(s, "x", sq->xIndex);
     add(s, "y", sq->yIndex);
     add(s, "type", sq->type()->gfxClass);
@@ -267,10 +283,12 @@ void writeSquare(pugi::xml_node squares, const MapSquarePtr& sq) {
     addFlag(s, "scouted", sq->isScouted());
     add(s, "safeUntilDay", sq->safeUntilDay);
     add(s, "squareId", sq->squareId);
+    s.end();
 }
 
-void writeMission(pugi::xml_node missions, const MissionPtr& m) {
-    pugi::xml_node e = missions.append_child("mission");
+template <class Out>
+void writeMission(Out& e, const MissionPtr& m) {
+    e.begin("mission");
     add(e, "startDay", m->startDay);
     add(e, "daysRequired", m->daysRequired());
     add(e, "daysElapsed", m->daysElapsed);
@@ -290,10 +308,12 @@ void writeMission(pugi::xml_node missions, const MissionPtr& m) {
         appendNumber(crew, q->quenloId);
     }
     addSafe(e, "crew", crew);
+    e.end();
 }
 
-void writeQuenlo(pugi::xml_node quenlos, const QuenloPtr& q, const std::set<const Mission*>& written) {
-    pugi::xml_node e = quenlos.append_child("quenlo");
+template <class Out>
+void writeQuenlo(Out& e, const QuenloPtr& q, const std::set<const Mission*>& written) {
+    e.begin("quenlo");
     add(e, "quenloId", q->quenloId);
     add(e, "quenloName", q->quenloName());
     addFlag(e, "isMale", q->isMale);
@@ -308,9 +328,11 @@ void writeQuenlo(pugi::xml_node quenlos, const QuenloPtr& q, const std::set<cons
     add(e, "npcValue", Utils::isEmpty(q->npcValue) ? kNull : std::string_view(*q->npcValue));
     auto mission = q->mission();
     add(e, "missionId", mission && written.count(mission.get()) ? mission->missionId : 0);
-    pugi::xml_node stats = e.append_child("stats");
+    e.begin("stats");
     for (auto& skill : Quenlo::SKILLS)
-        add(stats, skill.c_str(), q->getSkillRaw(skill));
+        add(e, skill.c_str(), q->getSkillRaw(skill));
+    e.end();
+    e.end();
 }
 
 // ---- reading -----------------------------------------------------------------------------------
@@ -609,28 +631,24 @@ void build(const pugi::xml_node& root, LoadState& st) {
 
 }  // namespace
 
-XmlDocPtr SavedGame::write(int slot) {
+namespace {
+
+// The game as the document of a save; false, with what was written
+// incomplete, when there is no game that can be saved.
+template <class Out>
+bool writeGame(Out& out, int slot) {
     auto& fort = Context::fort;
     if (!fort || !Context::map || Context::map->allSquares.empty()) {
         Utils::logError("no squares before saving, aborting save.");
-        return nullptr;
+        return false;
     }
     if (!Context::quenloManager || Context::quenloManager->allQuenlos.empty()) {
         Utils::logError("no quenlos while saving.");
-        return nullptr;
+        return false;
     }
-    auto doc = std::make_shared<pugi::xml_document>();
-    pugi::xml_node root = doc->append_child("data");
-    add(root, "version", Config::VERSION);
-    add(root, "randomSeed", static_cast<int64_t>(Utils::originalRandomSeed()));
-    pugi::xml_node fortNode = root.append_child("fort");
-    writeFortFields(fortNode, *fort);
-
-    pugi::xml_node squares = root.append_child("squares");
-    for (auto& sq : Context::map->allSquares)
-        if (sq->type() != MapSquareType::outside) writeSquare(squares, sq);
-
-    pugi::xml_node missions = root.append_child("missions");
+    // The missions written, each with its id: the fort's largest id, written
+    // in the fort before the missions, may grow here.
+    std::vector<MissionPtr> missions;
     std::set<const Mission*> written;
     for (auto& m : std::vector<MissionPtr>(fort->missions)) {
         if (!m->square || m->square->squareId == 0) {
@@ -639,30 +657,63 @@ XmlDocPtr SavedGame::write(int slot) {
             continue;
         }
         if (m->missionId == 0) m->missionId = ++fort->maxMissionId;
-        writeMission(missions, m);
+        missions.push_back(m);
         written.insert(m.get());
     }
-    pugi::xml_node quenlos = root.append_child("quenlos");
-    for (auto& q : Context::quenloManager->allQuenlos)
-        writeQuenlo(quenlos, q, written);
+    out.begin("data");
+    add(out, "version", Config::VERSION);
+    add(out, "randomSeed", static_cast<int64_t>(Utils::originalRandomSeed()));
+    out.begin("fort");
+    writeFortFields(out, *fort);
+    add(out, "maxSquareId", fort->maxSquareId);
+    add(out, "maxMissionId", fort->maxMissionId);
+    add(out, "maxQuenloId", fort->maxQuenloId);
+    out.end();
 
-    add(fortNode, "maxSquareId", fort->maxSquareId);
-    add(fortNode, "maxMissionId", fort->maxMissionId);
-    add(fortNode, "maxQuenloId", fort->maxQuenloId);
-    pugi::xml_node synopsis = root.append_child("synopsis");
-    add(synopsis, "saveSlot", slot);
-    add(synopsis, "food", fort->numFood());
-    add(synopsis, "quenlos", Context::quenloManager->numLivingQuenlos());
-    add(synopsis, "squares", fort->numSquareChunks());
-    add(synopsis, "day", fort->day);
-    add(synopsis, "morale", fort->morale());
-    add(synopsis, "cityName", fort->cityName);
-    add(synopsis, "date", nowMillis());
+    out.begin("squares");
+    for (auto& sq : Context::map->allSquares)
+        if (sq->type() != MapSquareType::outside) writeSquare(out, sq);
+    out.end();
+
+    out.begin("missions");
+    for (auto& m : missions)
+        writeMission(out, m);
+    out.end();
+    out.begin("quenlos");
+    for (auto& q : Context::quenloManager->allQuenlos)
+        writeQuenlo(out, q, written);
+    out.end();
+
+    out.begin("synopsis");
+    add(out, "saveSlot", slot);
+    add(out, "food", fort->numFood());
+    add(out, "quenlos", Context::quenloManager->numLivingQuenlos());
+    add(out, "squares", fort->numSquareChunks());
+    add(out, "day", fort->day);
+    add(out, "morale", fort->morale());
+    add(out, "cityName", fort->cityName);
+    add(out, "date", nowMillis());
+    out.end();
+    out.end();
     if (!Context::fort || Context::map->allSquares.empty()) {
         Utils::logError("no fort after preparing to save, aborting.");
-        return nullptr;
+        return false;
     }
-    return doc;
+    return true;
+}
+
+}  // namespace
+
+XmlDocPtr SavedGame::write(int slot) {
+    auto doc = std::make_shared<pugi::xml_document>();
+    platform::XmlTreeWriter out(*doc);
+    return writeGame(out, slot) ? doc : nullptr;
+}
+
+std::optional<std::string> SavedGame::writeText(int slot) {
+    platform::XmlTextWriter out;
+    if (!writeGame(out, slot)) return std::nullopt;
+    return out.take();
 }
 
 SavedGame::Prepared SavedGame::prepare(const pugi::xml_document& doc) {

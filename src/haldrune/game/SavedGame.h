@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     // with the reason logged, when there is no game that can be saved.
     // Missions without an id are given one here.
     static XmlDocPtr write(int slot);
+    // The same document as its text, written without building the tree.
+    static std::optional<std::string> writeText(int slot);
 
     // A document checked (SavedGameCheck::refusal) and, unless refused,
     // repaired into the document the game is built from.

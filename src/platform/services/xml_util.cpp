@@ -50,6 +50,93 @@ std::string serializeXml(const pugi::xml_node& node, std::string_view indent) {
     return std::move(writer.out);
 }
 
+void XmlTextWriter::closeStartTag() {
+    if (!startTagOpen_) return;
+    out_ += '>';
+    startTagOpen_ = false;
+}
+
+void XmlTextWriter::begin(std::string_view name) {
+    closeStartTag();
+    out_ += '<';
+    out_ += name;
+    open_.emplace_back(name);
+    startTagOpen_ = true;
+}
+
+void XmlTextWriter::end() {
+    if (open_.empty()) return;
+    if (startTagOpen_) {
+        // An element without children, as pugixml writes it unformatted.
+        out_ += "/>";
+        startTagOpen_ = false;
+    } else {
+        out_ += "</";
+        out_ += open_.back();
+        out_ += '>';
+    }
+    open_.pop_back();
+}
+
+void XmlTextWriter::leaf(std::string_view name, std::string_view text) {
+    closeStartTag();
+    out_ += '<';
+    out_ += name;
+    out_ += '>';
+    // Escaped as pugixml escapes a text node; a NUL ends its text there.
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 32 && c != '&' && c != '<' && c != '>') continue;
+        if (c == '\t' || c == '\n' || c == '\r') continue;
+        out_.append(text.data() + from, i - from);
+        from = i + 1;
+        if (c == 0) {
+            from = text.size();
+            break;
+        }
+        switch (c) {
+            case '&':
+                out_ += "&amp;";
+                break;
+            case '<':
+                out_ += "&lt;";
+                break;
+            case '>':
+                out_ += "&gt;";
+                break;
+            default:
+                out_ += "&#";
+                out_ += static_cast<char>('0' + c / 10);
+                out_ += static_cast<char>('0' + c % 10);
+                out_ += ';';
+        }
+    }
+    if (from < text.size()) out_.append(text.data() + from, text.size() - from);
+    out_ += "</";
+    out_ += name;
+    out_ += '>';
+}
+
+std::string XmlTextWriter::take() {
+    std::string text = std::move(out_);
+    out_.clear();
+    open_.clear();
+    startTagOpen_ = false;
+    return text;
+}
+
+void XmlTreeWriter::begin(std::string_view name) {
+    open_.push_back(open_.back().append_child(std::string(name).c_str()));
+}
+
+void XmlTreeWriter::leaf(std::string_view name, std::string_view text) {
+    open_.back()
+        .append_child(std::string(name).c_str())
+        .append_child(pugi::node_pcdata)
+        .set_value(text.data(), text.size());
+}
+
 namespace {
 bool xmlSafeChar(char c) {
     return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r';

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +29,40 @@ bool parseXml(std::span<const uint8_t> bytes, pugi::xml_document& doc, std::stri
 // one line, adds no whitespace to mixed content, and is what stores use
 // (indenting costs depth x size). The same tree always gives the same text.
 std::string serializeXml(const pugi::xml_node& node, std::string_view indent = "  ");
+
+// Two ways of writing one document of elements and texts, with the same
+// calls: begin(name) opens an element whose children follow, end() closes
+// it, leaf(name, text) writes an element holding a text (its text node there
+// even when empty). Element names are written as given.
+//
+// XmlTextWriter writes the text that serializeXml(node, "") gives for the
+// tree XmlTreeWriter builds, without building the tree: what a large
+// document written often (the autosave) is written with.
+class XmlTextWriter {
+public:
+    void begin(std::string_view name);
+    void end();
+    void leaf(std::string_view name, std::string_view text);
+    // The text so far; the writer is empty after.
+    std::string take();
+
+private:
+    void closeStartTag();
+    std::string out_;
+    std::vector<std::string> open_;
+    bool startTagOpen_ = false;
+};
+
+class XmlTreeWriter {
+public:
+    explicit XmlTreeWriter(pugi::xml_node parent) : open_{parent} {}
+    void begin(std::string_view name);
+    void end() { open_.pop_back(); }
+    void leaf(std::string_view name, std::string_view text);
+
+private:
+    std::vector<pugi::xml_node> open_;
+};
 
 // The text with every character XML 1.0 cannot hold (the control characters
 // but tab, line feed and carriage return) turned into '?', so that it can be
