@@ -160,10 +160,10 @@ std::vector<int> idList(std::string_view text) {
     return ids;
 }
 
-void appendCell(std::string& out, const MapSquare& sq) {
-    appendNumber(out, sq.xIndex);
+void appendCell(std::string& out, int x, int y) {
+    appendNumber(out, x);
     out += ',';
-    appendNumber(out, sq.yIndex);
+    appendNumber(out, y);
 }
 
 bool parseCell(const std::string& text, int& x, int& y) {
@@ -257,11 +257,11 @@ void writeFortFields(Out& fort, Fort& f) {
     if (Context::map)
         for (auto& sq : Context::map->allSquares) {
             if (!sq->adjacentKnown()) continue;
-            appendCell(neighbours, *sq);
+            appendCell(neighbours, sq->xIndex, sq->yIndex);
             neighbours += ':';
-            sq->forEachAdjacent([&](const MapSquare& n) {
+            sq->forEachAdjacentCell([&](int x, int y) {
                 neighbours += ' ';
-                appendCell(neighbours, n);
+                appendCell(neighbours, x, y);
             });
             neighbours += ';';
         }
@@ -711,9 +711,14 @@ XmlDocPtr SavedGame::write(int slot) {
 }
 
 std::optional<std::string> SavedGame::writeText(int slot) {
+    // A game's next save is about as long as its last.
+    static size_t lastSize = 0;
     platform::XmlTextWriter out;
+    out.reserve(lastSize + lastSize / 8);
     if (!writeGame(out, slot)) return std::nullopt;
-    return out.take();
+    std::string text = out.take();
+    lastSize = text.size();
+    return text;
 }
 
 SavedGame::Prepared SavedGame::prepare(const pugi::xml_document& doc) {

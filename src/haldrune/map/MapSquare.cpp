@@ -289,6 +289,14 @@ std::vector<MapSquarePtr> MapSquare::adjacentSquares() {
     return locked(adjacentSquares_);
 }
 
+void MapSquare::setAdjacent(const std::vector<MapSquarePtr>& squares) {
+    adjacentSquares_.assign(squares.begin(), squares.end());
+    adjacentCells_.clear();
+    for (auto& sq : squares)
+        adjacentCells_.push_back(sq->coords());
+    adjacentCached_ = true;
+}
+
 bool MapSquare::drawAdjacent() {
     if (!mapLoaded()) {
         Utils::logError("Can't get adjacentSquares before the map is done loading.");
@@ -299,8 +307,7 @@ bool MapSquare::drawAdjacent() {
     for (auto& sq : Context::map->allSquares)
         if (adjacentTo(sq)) found.push_back(sq);
     Utils::randomizeVector(found);
-    adjacentSquares_.assign(found.begin(), found.end());
-    adjacentCached_ = true;
+    setAdjacent(found);
     return true;
 }
 
@@ -317,8 +324,7 @@ bool MapSquare::restoreAdjacentOrder(const std::vector<MapSquarePtr>& order) {
     if (found.size() != order.size()) return false;
     for (auto& sq : order)
         if (!Utils::vectorContains(found, sq)) return false;
-    adjacentSquares_.assign(order.begin(), order.end());
-    adjacentCached_ = true;
+    setAdjacent(order);
     return true;
 }
 

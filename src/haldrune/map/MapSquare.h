@@ -117,6 +117,14 @@ public:
         for (auto& w : adjacentSquares_)
             if (auto sq = w.lock()) visit(static_cast<const MapSquare&>(*sq));
     }
+    // Their cells, in the same order, without taking hold of each square
+    // (the save writes them all).
+    template <class Visit>
+    void forEachAdjacentCell(Visit&& visit) {
+        if (!drawAdjacent()) return;
+        for (size_t i = 0; i < adjacentSquares_.size(); ++i)
+            if (!adjacentSquares_[i].expired()) visit(adjacentCells_[i].first, adjacentCells_[i].second);
+    }
     std::vector<MapSquarePtr> kittycornerSquares();
     // Saved games: whether the neighbours' order has been drawn, and setting
     // it to a saved order instead of drawing it. False, changing nothing,
@@ -172,6 +180,7 @@ private:
     // Squares own no squares: the map does.
     bool adjacentCached_ = false;
     std::vector<std::weak_ptr<MapSquare>> adjacentSquares_;
+    std::vector<std::pair<int, int>> adjacentCells_;  // the cells of adjacentSquares_
     bool kittycornerCached_ = false;
     std::vector<std::weak_ptr<MapSquare>> kittycornerSquares_;
     platform::ContainerPtr gfx_;
@@ -182,6 +191,7 @@ private:
     // Finds and shuffles the neighbours, the first time only; false (and
     // logged) before the map has loaded.
     bool drawAdjacent();
+    void setAdjacent(const std::vector<MapSquarePtr>& squares);
     void touchUp(platform::Event& e);
     void askForTutorial();
 };

@@ -118,6 +118,10 @@ void XmlTextWriter::leaf(std::string_view name, std::string_view text) {
     out_ += '>';
 }
 
+void XmlTextWriter::reserve(size_t bytes) {
+    out_.reserve(bytes);
+}
+
 std::string XmlTextWriter::take() {
     std::string text = std::move(out_);
     out_.clear();
@@ -151,7 +155,11 @@ std::string xmlSafeText(std::string_view text) {
 }
 
 bool isXmlSafeText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), xmlSafeChar);
+    // A plain loop the compiler widens: this runs over every text of a save.
+    bool safe = true;
+    for (char c : text)
+        safe &= xmlSafeChar(c);
+    return safe;
 }
 
 }  // namespace platform

@@ -43,6 +43,8 @@ public:
     void begin(std::string_view name);
     void end();
     void leaf(std::string_view name, std::string_view text);
+    // Room for a text of this size, made once rather than as it grows.
+    void reserve(size_t bytes);
     // The text so far; the writer is empty after.
     std::string take();
 
