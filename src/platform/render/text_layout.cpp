@@ -142,6 +142,8 @@ void setParagraph(PangoLayout* layout, const TextField& f, int width) {
 // does not fit is then broken inside words and cut, as the fit check reports.
 constexpr double kMinFitScale = 0.6;
 constexpr double kFitStep = 0.05;
+// Half a pixel for rounding.
+constexpr double kFitSlack = 0.5;
 
 // Whether the field's box, rather than its text, decides its size (an
 // autosized box follows its text).
@@ -172,11 +174,10 @@ FitInfo measureFit(PangoLayout* layout, const TextField& f, double scale) {
         if (g_unichar_isalnum(before) && g_unichar_isalnum(after)) fit.brokenWord = true;
     }
     pango_layout_iter_free(it);
-    // Half a pixel for rounding; the lines' leading below the last line is
-    // blank, so a line may use the bottom gutter.
-    constexpr double slack = 0.5;
-    fit.fitsWidth = fit.textWidth <= fit.innerWidth + slack;
-    fit.fitsHeight = fit.numLines <= 1 || fit.textHeight <= fit.innerHeight + TextField::GUTTER + slack;
+    // The lines' leading below the last line is blank, so a line may use the
+    // bottom gutter.
+    fit.fitsWidth = fit.textWidth <= fit.innerWidth + kFitSlack;
+    fit.fitsHeight = fit.numLines <= 1 || fit.textHeight <= fit.innerHeight + TextField::GUTTER + kFitSlack;
     return fit;
 }
 
@@ -212,8 +213,16 @@ PangoLayout* layoutFor(const TextField& f) {
     c.fit = measureFit(layout, f, scale);
     if (fitsItsBox(f)) {
         auto fits = [](const FitInfo& fit) { return fit.fitsWidth && fit.fitsHeight && !fit.brokenWord; };
-        while (!fits(c.fit) && scale - kFitStep >= kMinFitScale - 1e-9) {
+        auto more = [&] { return scale - kFitStep >= kMinFitScale - 1e-9; };
+        // One line (with no negative spacing) narrows no faster than its
+        // scale: the steps at which it is surely still too wide are passed
+        // over unmeasured.
+        const bool oneLine = !f.wordWrap() && c.fit.numLines <= 1 && f.defaultTextFormat().letterSpacing >= 0;
+        const double widthAtOne = c.fit.textWidth, room = c.fit.innerWidth + kFitSlack + 0.05;
+        while (!fits(c.fit) && more()) {
             scale -= kFitStep;
+            while (oneLine && more() && scale * widthAtOne > room)
+                scale -= kFitStep;
             pango_layout_set_attributes(layout, own);
             setFitScale(layout, scale, false);
             c.fit = measureFit(layout, f, scale);
