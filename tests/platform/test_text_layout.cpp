@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/display/dispatch.h"
 #include "platform/display/text_field.h"
 #include "platform/render/font_config.h"
+#include "platform/render/render_text_cache.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_layout.h"
 #include "platform/services/runtime.h"
@@ -288,10 +290,100 @@ TEST_F(TextLayoutTest, TextShrinksToFitItsBoxAndReportsWhatStillDoesNot) {
             EXPECT_FALSE(fit.fitsHeight);
         }
         EXPECT_GE(fit.scale, 0.6 - 1e-9);
+        // One step larger would not have fitted (the steps passed over unmeasured included).
+        if (fit.scale < 1 && !c.wrap)
+            EXPECT_GT(field(c.text, 12 * (fit.scale + 0.05), 400)->textWidth(),
+                      c.boxW - 2 * TextField::GUTTER + 0.5 - 0.01);
     }
     // A box that follows its text never shrinks it.
     auto grows = field("Scavengers Return", 12, 40, 20);
     grows->setAutoSize(TextField::AutoSize::Left);
     EXPECT_EQ(TextLayout::fit(*grows).scale, 1);
     EXPECT_TRUE(TextLayout::fit(*grows).fits());
+}
+
+// Fields laid out alike share one layout; a field that differs in anything
+// its layout is made from gets its own, measured as it would be alone.
+TEST_F(TextLayoutTest, FieldsLaidOutAlikeShareALayoutAndNoOtherDoes) {
+    auto base = [] {
+        auto f = field("Scavengers 39", 12, 90, 24);
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TextField&)> change;
+        bool shares;
+    } cases[] = {
+        {"the same", [](TextField&) {}, true},
+        {"another text", [](TextField& f) { f.setText("Scavengers 38"); }, false},
+        {"html", [](TextField& f) { f.setHtmlText("Scavengers <b>39</b>"); }, false},
+        {"a narrower box", [](TextField& f) { f.setBoxSize(60, 24); }, false},
+        {"a lower box", [](TextField& f) { f.setBoxSize(90, 10); }, false},
+        {"wrapped", [](TextField& f) { f.setWordWrap(true); }, false},
+        {"multiline", [](TextField& f) { f.setMultiline(true); }, false},
+        {"following its text", [](TextField& f) { f.setAutoSize(TextField::AutoSize::Left); }, false},
+        {"bold",
+         [](TextField& f) {
+             auto fmt = f.defaultTextFormat();
+             fmt.bold = true;
+             f.setDefaultTextFormat(fmt);
+         },
+         false},
+        {"larger",
+         [](TextField& f) {
+             auto fmt = f.defaultTextFormat();
+             fmt.size = 14;
+             f.setDefaultTextFormat(fmt);
+         },
+         false},
+        {"spaced",
+         [](TextField& f) {
+             auto fmt = f.defaultTextFormat();
+             fmt.letterSpacing = 1;
+             f.setDefaultTextFormat(fmt);
+         },
+         false},
+        {"centred",
+         [](TextField& f) {
+             auto fmt = f.defaultTextFormat();
+             fmt.align = TextFormat::Align::Center;
+             f.setDefaultTextFormat(fmt);
+         },
+         false},
+        {"another font",
+         [](TextField& f) {
+             auto fmt = f.defaultTextFormat();
+             fmt.font = "DejaVu Serif";
+             f.setDefaultTextFormat(fmt);
+         },
+         false},
+    };
+    auto layoutOf = [](const TextField& f) { return textRenderCache(f).layout.get(); };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayout::reset();
+        auto alone = base();
+        c.change(*alone);
+        const TextMetrics expected = alone->metrics();
+        const FitInfo expectedFit = TextLayout::fit(*alone);
+
+        TextLayout::reset();
+        auto first = base();
+        first->metrics();
+        auto second = base();
+        c.change(*second);
+        const TextMetrics m = second->metrics();
+        EXPECT_EQ(layoutOf(*second) == layoutOf(*first), c.shares);
+        EXPECT_EQ(m.textWidth, expected.textWidth);
+        EXPECT_EQ(m.textHeight, expected.textHeight);
+        EXPECT_EQ(m.numLines, expected.numLines);
+        EXPECT_EQ(TextLayout::fit(*second).scale, expectedFit.scale);
+    }
+    // Fonts made again: nothing laid out before is handed out.
+    auto before = base();
+    before->metrics();
+    TextLayout::reset();
+    auto after = base();
+    after->metrics();
+    EXPECT_NE(layoutOf(*after), layoutOf(*before));
 }

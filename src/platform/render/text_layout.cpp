@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <string>
+#include <unordered_map>
 
 #include "platform/display/dispatch.h"
 #include "platform/render/font_config.h"
@@ -191,6 +193,77 @@ void setFitScale(PangoLayout* layout, double scale, bool breakWords) {
     pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
 }
 
+// Everything a field's layout and fit are made from.
+std::string layoutKey(const TextField& f, int width) {
+    const TextFormat& fmt = f.defaultTextFormat();
+    struct Numbers {
+        double size, leading, letterSpacing, boxWidth, boxHeight;
+        int width;
+        int8_t align, bold, italic, underline, html, multiline, wordWrap, fitsBox;
+    } numbers{};
+    numbers = {fmt.size,
+               fmt.leading,
+               fmt.letterSpacing,
+               f.boxWidth(),
+               f.boxHeight(),
+               width,
+               static_cast<int8_t>(f.effectiveAlign()),
+               fmt.bold,
+               fmt.italic,
+               fmt.underline,
+               f.isHtml(),
+               f.multiline(),
+               f.wordWrap(),
+               fitsItsBox(f)};
+    std::string key(reinterpret_cast<const char*>(&numbers), sizeof numbers);
+    key += fmt.font;
+    key += '\0';
+    key += f.pangoMarkup();
+    return key;
+}
+
+// Layouts made lately, shared by the fields that lay out the same text in
+// the same way: a square's look is made afresh with new fields each time,
+// most of them holding texts laid out before (a countdown's days).
+struct SharedLayouts {
+    static constexpr size_t kKept = 256;
+    struct Entry {
+        std::unique_ptr<PangoLayout, GObjectUnref> layout;
+        FitInfo fit;
+        std::list<std::string>::iterator use;
+    };
+    std::unordered_map<std::string, Entry> entries;
+    std::list<std::string> used;  // the one used last first
+    uint64_t generation = 0;
+
+    static SharedLayouts& get() {
+        static SharedLayouts shared;
+        return shared;
+    }
+    const Entry* find(const std::string& key, uint64_t gen) {
+        if (gen != generation) {
+            entries.clear();
+            used.clear();
+            generation = gen;
+            return nullptr;
+        }
+        auto it = entries.find(key);
+        if (it == entries.end()) return nullptr;
+        used.splice(used.begin(), used, it->second.use);
+        return &it->second;
+    }
+    void add(const std::string& key, PangoLayout* layout, const FitInfo& fit) {
+        if (entries.count(key)) return;
+        used.push_front(key);
+        g_object_ref(layout);
+        entries.emplace(key, Entry{std::unique_ptr<PangoLayout, GObjectUnref>(layout), fit, used.begin()});
+        if (entries.size() > kKept) {
+            entries.erase(used.back());
+            used.pop_back();
+        }
+    }
+};
+
 // The field's layout, made again only when the field or the fonts changed.
 // Text too big for a box that does not follow it is made smaller, in steps,
 // until it fits: wrapped text breaks only between words and every line
@@ -202,6 +275,18 @@ PangoLayout* layoutFor(const TextField& f) {
     if (c.layout && c.layoutRevision == f.layoutRevision() && c.layoutGeneration == gen &&
         c.layoutWidth == width)
         return c.layout.get();
+    c.layoutRevision = f.layoutRevision();
+    c.layoutGeneration = gen;
+    c.layoutWidth = width;
+    // Laid out once, a layout is only read: fields alike share one.
+    const std::string key = layoutKey(f, width);
+    auto& shared = SharedLayouts::get();
+    if (auto* entry = shared.find(key, gen)) {
+        g_object_ref(entry->layout.get());
+        c.layout.reset(entry->layout.get());
+        c.fit = entry->fit;
+        return c.layout.get();
+    }
     c.layout.reset(pango_layout_new(context()));
     PangoLayout* layout = c.layout.get();
     setFont(layout, f.defaultTextFormat());
@@ -235,9 +320,7 @@ PangoLayout* layoutFor(const TextField& f) {
         }
     }
     if (own) pango_attr_list_unref(own);
-    c.layoutRevision = f.layoutRevision();
-    c.layoutGeneration = gen;
-    c.layoutWidth = width;
+    shared.add(key, layout, c.fit);
     return layout;
 }
 
