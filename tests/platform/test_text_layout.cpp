@@ -305,9 +305,14 @@ TEST_F(TextLayoutTest, TextShrinksToFitItsBoxAndReportsWhatStillDoesNot) {
 // Fields laid out alike share one layout; a field that differs in anything
 // its layout is made from gets its own, measured as it would be alone.
 TEST_F(TextLayoutTest, FieldsLaidOutAlikeShareALayoutAndNoOtherDoes) {
-    auto base = [] {
-        auto f = field("Scavengers 39", 12, 90, 24);
-        return f;
+    auto base = [] { return field("Scavengers 39", 12, 90, 24); };
+    // A change of the field's default format.
+    auto format = [](std::function<void(TextFormat&)> change) {
+        return [change](TextField& f) {
+            auto fmt = f.defaultTextFormat();
+            change(fmt);
+            f.setDefaultTextFormat(fmt);
+        };
     };
     struct Case {
         const char* name;
@@ -322,41 +327,11 @@ TEST_F(TextLayoutTest, FieldsLaidOutAlikeShareALayoutAndNoOtherDoes) {
         {"wrapped", [](TextField& f) { f.setWordWrap(true); }, false},
         {"multiline", [](TextField& f) { f.setMultiline(true); }, false},
         {"following its text", [](TextField& f) { f.setAutoSize(TextField::AutoSize::Left); }, false},
-        {"bold",
-         [](TextField& f) {
-             auto fmt = f.defaultTextFormat();
-             fmt.bold = true;
-             f.setDefaultTextFormat(fmt);
-         },
-         false},
-        {"larger",
-         [](TextField& f) {
-             auto fmt = f.defaultTextFormat();
-             fmt.size = 14;
-             f.setDefaultTextFormat(fmt);
-         },
-         false},
-        {"spaced",
-         [](TextField& f) {
-             auto fmt = f.defaultTextFormat();
-             fmt.letterSpacing = 1;
-             f.setDefaultTextFormat(fmt);
-         },
-         false},
-        {"centred",
-         [](TextField& f) {
-             auto fmt = f.defaultTextFormat();
-             fmt.align = TextFormat::Align::Center;
-             f.setDefaultTextFormat(fmt);
-         },
-         false},
-        {"another font",
-         [](TextField& f) {
-             auto fmt = f.defaultTextFormat();
-             fmt.font = "DejaVu Serif";
-             f.setDefaultTextFormat(fmt);
-         },
-         false},
+        {"bold", format([](TextFormat& fmt) { fmt.bold = true; }), false},
+        {"larger", format([](TextFormat& fmt) { fmt.size = 14; }), false},
+        {"spaced", format([](TextFormat& fmt) { fmt.letterSpacing = 1; }), false},
+        {"centred", format([](TextFormat& fmt) { fmt.align = TextFormat::Align::Center; }), false},
+        {"another font", format([](TextFormat& fmt) { fmt.font = "DejaVu Serif"; }), false},
     };
     auto layoutOf = [](const TextField& f) { return textRenderCache(f).layout.get(); };
     for (auto& c : cases) {
