@@ -194,6 +194,13 @@ TEST_F(RenderTest, APictureDrawnAgainWherePartsChangedMatchesAFreshFrame) {
         {"in the sub-layer", [](Container&, Container& sub) { sub.getChildAt(0)->setY(5); }},
         {"sub-layer moved", [](Container&, Container& sub) { sub.setX(-20); }},
         {"tinted", [](Container& l, Container&) { l.getChildAt(0)->setAlpha(0.5); }},
+        // Found by both pictures' scans, of which the inner one is kept
+        // for the outer's: both must see the pixels change.
+        {"a bitmap's pixels in the sub-layer",
+         [](Container&, Container& sub) {
+             auto& holder = static_cast<Container&>(*sub.getChildAt(2));
+             static_cast<Bitmap&>(*holder.getChildAt(0)).bitmapData()->fillRect({4, 4, 12, 12}, 0xFF00FF00);
+         }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -206,6 +213,11 @@ TEST_F(RenderTest, APictureDrawnAgainWherePartsChangedMatchesAFreshFrame) {
         sub->setCacheAsPicture(true);
         sub->addChild(rect(120, 60, 40, 40, kBlue, 0.7));
         sub->addChild(rect(150, 90, 30, 30, kGreen));
+        auto holder = std::make_shared<Container>();
+        auto bitmap = std::make_shared<Bitmap>(std::make_shared<BitmapData>(20, 20, true, 0xFFFF0000));
+        bitmap->setPosition(60, 100);
+        holder->addChild(bitmap);
+        sub->addChild(holder);
         layer->addChild(sub);
         layer->setPosition(0.25, 0.5);
         root->addChild(layer);

@@ -62,6 +62,16 @@ public:
         std::vector<std::weak_ptr<Clip>> clips;
     };
     ClipsBelow& clipsBelow() const { return clipsBelow_; }
+    // What the renderer last found below for a picture of it (the latest
+    // change of a bitmap's pixels, whether anything draws beyond its
+    // bounds), with the revisions it holds for.
+    struct PartScan {
+        uint64_t subtree = 0, shownBitmaps = 0;
+        bool valid = false;
+        uint64_t bitmaps = 0;
+        bool simple = true;
+    };
+    PartScan& partScan() const { return partScan_; }
 
     Rect contentBounds() const override;
     HitResult hitTestLocal(Point local, bool forPointer) const override;
@@ -89,6 +99,7 @@ private:
     bool cacheAsPicture_ = false;
     DisplayObjectPtr hitArea_;
     mutable ClipsBelow clipsBelow_;
+    mutable PartScan partScan_;
 };
 
 using ContainerPtr = std::shared_ptr<Container>;

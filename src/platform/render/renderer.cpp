@@ -236,10 +236,22 @@ void scanPart(const DisplayObject& o, uint64_t& bitmaps, bool& simple) {
             break;
         case DisplayKind::Container:
         case DisplayKind::Clip:
-        case DisplayKind::Stage:
-            for (auto& k : static_cast<const Container&>(o).children())
-                scanPart(*k, bitmaps, simple);
+        case DisplayKind::Stage: {
+            // Kept while nothing below changed: a picture inside another
+            // (the map's squares) is scanned once a frame, not once per picture.
+            const auto& c = static_cast<const Container&>(o);
+            auto& scan = c.partScan();
+            const uint64_t shown = shownBitmapDataRevision();
+            if (!scan.valid || scan.subtree != c.subtreeRevision() || scan.shownBitmaps != shown) {
+                Container::PartScan now{c.subtreeRevision(), shown, true};
+                for (auto& k : c.children())
+                    scanPart(*k, now.bitmaps, now.simple);
+                scan = now;
+            }
+            bitmaps = std::max(bitmaps, scan.bitmaps);
+            simple = simple && scan.simple;
             break;
+        }
         case DisplayKind::Button:
             if (auto& look = static_cast<const SimpleButton&>(o).shownLook())
                 scanPart(*look, bitmaps, simple);
