@@ -417,9 +417,11 @@ TEST_F(SquareDrawingInFramesTest, AHighlightIsDrawnOnPixelsOfItsOwnNeverOnTheSha
     EXPECT_EQ(picturesOf(lit), shared);
 }
 
-// The art's own rasters, which the caches' pictures were made from, are let
-// go after a round of drawing; a later new look draws them again.
-TEST_F(SquareDrawingInFramesTest, TheArtsOwnRastersAreLetGoOnceTheLooksAreMade) {
+// The art's own rasters outlive a round of looks only up to a bound, kept
+// through the window's trimming for the next round, whose looks are the
+// same pixels as looks drawn from fresh rasters; letting them go (as
+// disposing the caches does) leaves none.
+TEST_F(SquareDrawingInFramesTest, TheArtsOwnRastersAreKeptBoundedForTheNextRound) {
     square(3, 3, T::police, true);
     finishCity();
     frame();
@@ -440,17 +442,29 @@ TEST_F(SquareDrawingInFramesTest, TheArtsOwnRastersAreLetGoOnceTheLooksAreMade) 
             n += source->rasterCount();
         return n;
     };
-    EXPECT_EQ(rasters(), 0u);
+    EXPECT_GT(rasters(), 0u);
+    EXPECT_LE(G::artRasterBytes(), G::kArtRastersKept);
+    platform::VectorSource::trimRasters(0, 0);
+    EXPECT_GT(rasters(), 0u);
     ASSERT_TRUE(cached("type:GfxSquarePolice"));
     EXPECT_FALSE(cached("type:GfxSquarePolice,darken"));
-    at(3, 3)->setFortified(false);  // the darkened look, made from the art again
-    frame();
-    EXPECT_TRUE(cached("type:GfxSquarePolice,darken"));
+    auto darkenedChecksum = [&] {
+        at(3, 3)->setFortified(false);  // the darkened look, made from the art again
+        frame();
+        EXPECT_TRUE(cached("type:GfxSquarePolice,darken"));
+        auto darkened = picturesOf(at(3, 3));
+        EXPECT_FALSE(darkened.empty());
+        return darkened.empty() ? 0u : checksum(darkened.back());
+    };
+    const auto fromKept = darkenedChecksum();
+    EXPECT_NE(fromKept, 0u);
+    G::disposeCache();
     EXPECT_EQ(rasters(), 0u);
-    auto darkened = picturesOf(at(3, 3));
-    ASSERT_FALSE(darkened.empty());
-    auto& building = darkened.back();
-    EXPECT_NE(checksum(building), 0u);
+    at(3, 3)->setFortified(true);
+    frame();
+    G::releaseArtRasters();
+    EXPECT_EQ(rasters(), 0u);
+    EXPECT_EQ(darkenedChecksum(), fromKept);
 }
 
 // A round that makes many looks holds only so much of the art's rasters,

@@ -349,7 +349,7 @@ void Map::requestGraphics(const MapSquarePtr& square) {
     auto* rt = platform::Runtime::tryCurrent();
     if (!rt) {
         square->drawGraphics();
-        MapSquareGraphics::releaseArtRasters();
+        MapSquareGraphics::endArtRound();
         return;
     }
     if (prepareStage_.lock() != rt->stage()) {
@@ -375,7 +375,7 @@ void Map::drawPendingGraphics() {
             if (Context::map.get() == this && sq->gfx()->parent() == squaresLayer_) sq->drawGraphics();
         }
     }
-    MapSquareGraphics::releaseArtRasters();
+    MapSquareGraphics::endArtRound();
 }
 
 void Map::refreshAllDataOverlays() {

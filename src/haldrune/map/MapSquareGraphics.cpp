@@ -58,10 +58,12 @@ ContainerPtr asContainer(const DisplayObjectPtr& o) {
     return std::dynamic_pointer_cast<Container>(o);
 }
 
-// The vector sources of art baked into the caches since the last release,
-// the one used last first. A frame that makes many looks at once (the first
-// of a loaded game) would otherwise hold the rasters of all the art it drew
-// until its end; past a bound, those used longest ago go first.
+// The vector sources of art baked into the caches, the one used last first,
+// holding their rasters. A frame that makes many looks at once (the first of
+// a loaded game) would otherwise hold the rasters of all the art it drew
+// until its end; past a bound, those used longest ago go first. Between
+// rounds a smaller share is kept: the next round (the day's changes after
+// END DAY) mostly draws art drawn lately.
 
 struct BakedSources {
     using Source = std::shared_ptr<const platform::VectorSource>;
@@ -74,6 +76,7 @@ struct BakedSources {
         } else {
             used.push_front(s);
             where[s.get()] = used.begin();
+            s->holdRasters();
         }
     }
     size_t bytes() const {
@@ -83,20 +86,26 @@ struct BakedSources {
         return n;
     }
     // Lets go of the rasters of the sources used longest ago while they
-    // keep more than the bound, sparing the `fresh` used last.
-    void bound(size_t fresh) {
+    // keep more than `budget`, sparing the `fresh` used last.
+    void bound(size_t fresh, size_t budget) {
         size_t bytes = this->bytes();
-        while (bytes > MapSquareGraphics::kArtRasterBudget && used.size() > fresh) {
-            const Source& old = used.back();
-            bytes -= std::min(bytes, old->rasterBytes());
-            old->clearRasters();
-            where.erase(old.get());
-            used.pop_back();
+        while (bytes > budget && used.size() > fresh) {
+            bytes -= std::min(bytes, used.back()->rasterBytes());
+            dropOldest();
         }
     }
     void clear() {
-        used.clear();
-        where.clear();
+        while (!used.empty())
+            dropOldest();
+    }
+
+private:
+    void dropOldest() {
+        const Source& old = used.back();
+        old->clearRasters();
+        old->letGoOfRasters();
+        where.erase(old.get());
+        used.pop_back();
     }
 };
 
@@ -118,7 +127,7 @@ void touchSources(const DisplayObjectPtr& o, std::set<const platform::VectorSour
 void collectSources(const DisplayObjectPtr& o) {
     std::set<const platform::VectorSource*> seen;
     touchSources(o, seen);
-    bakedSources().bound(seen.size());
+    bakedSources().bound(seen.size(), MapSquareGraphics::kArtRasterBudget);
 }
 
 int& rasterCounter() {
@@ -572,9 +581,11 @@ void MapSquareGraphics::clearMobIndicator() {
     if (MOB_INDICATOR_BITMAP) MOB_INDICATOR_BITMAP->removeFromParent();
 }
 
+void MapSquareGraphics::endArtRound() {
+    bakedSources().bound(0, kArtRastersKept);
+}
+
 void MapSquareGraphics::releaseArtRasters() {
-    for (auto& source : bakedSources().used)
-        source->clearRasters();
     bakedSources().clear();
 }
 
@@ -584,6 +595,7 @@ size_t MapSquareGraphics::artRasterBytes() {
 
 void MapSquareGraphics::disposeCache() {
     caches() = Caches{};
+    releaseArtRasters();
 }
 
 void MapSquareGraphics::reset() {
@@ -594,7 +606,7 @@ void MapSquareGraphics::reset() {
     MOB_INDICATOR_POSITION = {};
     rasterCounter() = 0;
     missingArt().clear();
-    bakedSources().clear();
+    releaseArtRasters();
 }
 
 namespace {

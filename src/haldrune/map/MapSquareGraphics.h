@@ -49,13 +49,19 @@ public:
     // Takes the horde marker off the map, wherever it is.
     static void clearMobIndicator();
     // The square art's vector sources keep a raster of their own at every
-    // scale they were drawn at, which only the caches' pictures were made
-    // from: after a round of drawing they are let go (drawn again, the same,
-    // if a new look of the art is needed).
+    // scale they were drawn at, which only the caches' pictures are made
+    // from. After a round of drawing those of the art drawn last are kept up
+    // to kArtRastersKept for the next round, the rest let go (drawn again,
+    // the same, if a new look of the art is needed); releaseArtRasters lets
+    // all of them go.
+    static void endArtRound();
     static void releaseArtRasters();
     // What those rasters may keep while a round makes looks: past it, the
     // art drawn longest ago lets its rasters go first.
     static constexpr size_t kArtRasterBudget = size_t(4) << 20;
+    // About what the art of a day's changes on the huge city comes to at
+    // scale 1: less and END DAY's looks draw most of their art afresh.
+    static constexpr size_t kArtRastersKept = size_t(3) << 20;
     // The bytes the square art's rasters keep now (tests).
     static size_t artRasterBytes();
     // Forgets every cached rasterisation but the horde marker's. Pictures on

@@ -124,7 +124,7 @@ void VectorSource::trimRasters(int keptRounds, int keptRoundsLarge) {
     for (auto it = registry.sources.begin(); it != registry.sources.end();) {
         const VectorSource& src = **it;
         std::lock_guard<std::mutex> lock(src.mutex_);
-        const bool shown = src.onStage_ > 0;
+        const bool shown = src.onStage_ > 0 || src.heldByOwners_ > 0;
         uint64_t last = 0;
         for (const auto& [key, kept] : src.rasters_)
             last = std::max(last, kept.drawnRound);

@@ -60,6 +60,11 @@ public:
     size_t rasterCount() const;
     // The bytes of pixels this source keeps.
     size_t rasterBytes() const;
+    // An owner that draws the source again now and then (the square art,
+    // into the squares' looks) keeps its rasters through trimRasters while
+    // it holds them, as a shape on a stage does; it bounds them itself.
+    void holdRasters() const { ++heldByOwners_; }
+    void letGoOfRasters() const { --heldByOwners_; }
 
     // One round of the bound on kept rasters. A source with a shape on a
     // stage keeps the raster it was drawn from last; any other raster goes
@@ -84,6 +89,7 @@ private:
     void shownBy(int shapes) const { onStage_ += shapes; }
     // The shapes on a stage that show this source.
     mutable std::atomic<int> onStage_{0};
+    mutable std::atomic<int> heldByOwners_{0};
 };
 
 // Code-drawn vector graphics.
