@@ -582,7 +582,11 @@ void MapSquareGraphics::clearMobIndicator() {
 }
 
 void MapSquareGraphics::endArtRound() {
-    bakedSources().bound(0, kArtRastersKept);
+    // The window's memory has one bound at every screen size while these
+    // rasters grow with the square of the scale they are drawn at: larger
+    // screens keep less of them.
+    const double scale = std::max(1.0, Config::stageScale * Config::mapScale);
+    bakedSources().bound(0, static_cast<size_t>(static_cast<double>(kArtRastersKept) / (scale * scale)));
 }
 
 void MapSquareGraphics::releaseArtRasters() {

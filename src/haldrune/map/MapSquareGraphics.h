@@ -59,8 +59,9 @@ public:
     // What those rasters may keep while a round makes looks: past it, the
     // art drawn longest ago lets its rasters go first.
     static constexpr size_t kArtRasterBudget = size_t(4) << 20;
-    // About what the art of a day's changes on the huge city comes to at
-    // scale 1: less and END DAY's looks draw most of their art afresh.
+    // What is kept between rounds at scale 1, less at larger scales: about
+    // what the art of a day's changes on the huge city comes to at scale 1
+    // (with less, END DAY's looks draw most of their art afresh).
     static constexpr size_t kArtRastersKept = size_t(3) << 20;
     // The bytes the square art's rasters keep now (tests).
     static size_t artRasterBytes();

@@ -226,7 +226,7 @@ std::string layoutKey(const TextField& f, int width) {
 // the same way: a square's look is made afresh with new fields each time,
 // most of them holding texts laid out before (a countdown's days).
 struct SharedLayouts {
-    static constexpr size_t kKept = 256;
+    static constexpr size_t kKept = 64;
     struct Entry {
         std::unique_ptr<PangoLayout, GObjectUnref> layout;
         FitInfo fit;
