@@ -453,4 +453,47 @@ TEST_F(SquareDrawingInFramesTest, TheArtsOwnRastersAreLetGoOnceTheLooksAreMade) 
     EXPECT_NE(checksum(building), 0u);
 }
 
+// A round that makes many looks holds only so much of the art's rasters,
+// the art used longest ago letting go first, and makes the same pixels as
+// looks made one at a time from fresh rasters.
+TEST_F(SquareDrawingInFramesTest, ARoundOfManyLooksKeepsBoundedRastersAndMakesTheSamePixels) {
+    struct Scale {
+        double was = Config::mapScale;
+        Scale() { Config::mapScale = 2; }  // large rasters, as on a large screen
+        ~Scale() { Config::mapScale = was; }
+    } scale;
+    int x = 1, y = 2;
+    for (auto& t : T::types) {
+        square(x, y, t, (x + y) % 4 == 0)->setScouted(true);
+        if ((x += 2) > 9) x = 1, y += 2;
+    }
+    finishCity();
+    frame();
+    auto looks = [&](bool releaseEach, size_t& held, size_t& eachMost, size_t& eachSum) {
+        G::disposeCache();
+        std::vector<uint64_t> sums;
+        for (auto& sq : map().allSquares) {
+            sq->drawGraphics();
+            held = std::max(held, G::artRasterBytes());
+            if (releaseEach) {
+                eachMost = std::max(eachMost, G::artRasterBytes());
+                eachSum += G::artRasterBytes();
+                G::releaseArtRasters();
+            }
+            if (sq->type() == T::outside) continue;  // the forest's look is picked at random
+            for (auto& data : picturesOf(sq))
+                sums.push_back(checksum(data));
+        }
+        G::releaseArtRasters();
+        EXPECT_EQ(G::artRasterBytes(), 0u);
+        return sums;
+    };
+    size_t held = 0, eachMost = 0, eachSum = 0, unused = 0;
+    auto alone = looks(true, unused, eachMost, eachSum);
+    ASSERT_GT(eachSum, 2 * G::kArtRasterBudget) << "the round must pass the bound";
+    auto together = looks(false, held, unused, unused);
+    EXPECT_LE(held, G::kArtRasterBudget + eachMost);
+    EXPECT_EQ(together, alone);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "haldrune/map/MapSquareGraphics.h"
 
 #include <algorithm>
+#include <list>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -56,19 +58,67 @@ ContainerPtr asContainer(const DisplayObjectPtr& o) {
     return std::dynamic_pointer_cast<Container>(o);
 }
 
-// The vector sources of art baked into the caches since the last release.
-std::set<std::shared_ptr<const platform::VectorSource>>& bakedSources() {
-    static std::set<std::shared_ptr<const platform::VectorSource>> s;
+// The vector sources of art baked into the caches since the last release,
+// the one used last first. A frame that makes many looks at once (the first
+// of a loaded game) would otherwise hold the rasters of all the art it drew
+// until its end; past a bound, those used longest ago go first.
+
+struct BakedSources {
+    using Source = std::shared_ptr<const platform::VectorSource>;
+    std::list<Source> used;
+    std::map<const platform::VectorSource*, std::list<Source>::iterator> where;
+
+    void touch(const Source& s) {
+        if (auto it = where.find(s.get()); it != where.end()) {
+            used.splice(used.begin(), used, it->second);
+        } else {
+            used.push_front(s);
+            where[s.get()] = used.begin();
+        }
+    }
+    size_t bytes() const {
+        size_t n = 0;
+        for (auto& s : used)
+            n += s->rasterBytes();
+        return n;
+    }
+    // Lets go of the rasters of the sources used longest ago while they
+    // keep more than the bound, sparing the `fresh` used last.
+    void bound(size_t fresh) {
+        size_t bytes = this->bytes();
+        while (bytes > MapSquareGraphics::kArtRasterBudget && used.size() > fresh) {
+            const Source& old = used.back();
+            bytes -= std::min(bytes, old->rasterBytes());
+            old->clearRasters();
+            where.erase(old.get());
+            used.pop_back();
+        }
+    }
+    void clear() {
+        used.clear();
+        where.clear();
+    }
+};
+
+BakedSources& bakedSources() {
+    static BakedSources s;
     return s;
 }
 
-void collectSources(const DisplayObjectPtr& o) {
+void touchSources(const DisplayObjectPtr& o, std::set<const platform::VectorSource*>& seen) {
     if (auto shape = std::dynamic_pointer_cast<platform::Shape>(o)) {
-        if (shape->source()) bakedSources().insert(shape->source());
+        if (shape->source() && seen.insert(shape->source().get()).second)
+            bakedSources().touch(shape->source());
     } else if (auto c = asContainer(o)) {
         for (auto& child : c->children())
-            collectSources(child);
+            touchSources(child, seen);
     }
+}
+
+void collectSources(const DisplayObjectPtr& o) {
+    std::set<const platform::VectorSource*> seen;
+    touchSources(o, seen);
+    bakedSources().bound(seen.size());
 }
 
 int& rasterCounter() {
@@ -523,9 +573,13 @@ void MapSquareGraphics::clearMobIndicator() {
 }
 
 void MapSquareGraphics::releaseArtRasters() {
-    for (auto& source : bakedSources())
+    for (auto& source : bakedSources().used)
         source->clearRasters();
     bakedSources().clear();
+}
+
+size_t MapSquareGraphics::artRasterBytes() {
+    return bakedSources().bytes();
 }
 
 void MapSquareGraphics::disposeCache() {

@@ -53,6 +53,11 @@ public:
     // from: after a round of drawing they are let go (drawn again, the same,
     // if a new look of the art is needed).
     static void releaseArtRasters();
+    // What those rasters may keep while a round makes looks: past it, the
+    // art drawn longest ago lets its rasters go first.
+    static constexpr size_t kArtRasterBudget = size_t(4) << 20;
+    // The bytes the square art's rasters keep now (tests).
+    static size_t artRasterBytes();
     // Forgets every cached rasterisation but the horde marker's. Pictures on
     // the map keep their own share of the pixels until they are redrawn.
     static void disposeCache();

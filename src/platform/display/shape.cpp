@@ -109,6 +109,14 @@ size_t VectorSource::rasterCount() const {
     return rasters_.size();
 }
 
+size_t VectorSource::rasterBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t bytes = 0;
+    for (const auto& [key, kept] : rasters_)
+        bytes += kept.bytes();
+    return bytes;
+}
+
 void VectorSource::trimRasters(int keptRounds, int keptRoundsLarge) {
     auto& registry = RasterRegistry::get();
     const uint64_t round = registry.round.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -138,11 +146,8 @@ size_t VectorSource::keptRasterBytes() {
     auto& registry = RasterRegistry::get();
     std::lock_guard<std::mutex> registryLock(registry.mutex);
     size_t bytes = 0;
-    for (const VectorSource* src : registry.sources) {
-        std::lock_guard<std::mutex> lock(src->mutex_);
-        for (const auto& [key, kept] : src->rasters_)
-            bytes += kept.bytes();
-    }
+    for (const VectorSource* src : registry.sources)
+        bytes += src->rasterBytes();
     return bytes;
 }
 

@@ -58,6 +58,8 @@ public:
     std::shared_ptr<const RasterImage> raster(double scaleX, double scaleY) const;
     void clearRasters() const;
     size_t rasterCount() const;
+    // The bytes of pixels this source keeps.
+    size_t rasterBytes() const;
 
     // One round of the bound on kept rasters. A source with a shape on a
     // stage keeps the raster it was drawn from last; any other raster goes
