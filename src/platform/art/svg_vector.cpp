@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <stdexcept>
@@ -172,6 +173,19 @@ SvgVector::SvgVector(std::string document, double viewportWidth, double viewport
                                  takeMessage(err, "unknown error"));
     }
     bounds_ = {ink.x, ink.y, ink.width, ink.height};
+    // librsvg draws a group with an opacity (or a filter or a mask) on a
+    // surface of its own as large as the viewport from the origin, whatever
+    // the group's size: a small drawing would cost a surface of the stage.
+    // The viewport then only needs to reach as far as the ink, and nothing
+    // is drawn differently: what such a group has outside the viewport's
+    // surface is cut either way. Percentages would resolve against the
+    // viewport's size, so a document with any keeps the file's viewport.
+    renderWidth_ = viewportWidth_;
+    renderHeight_ = viewportHeight_;
+    if (document_.find('%') == std::string::npos && !bounds_.empty()) {
+        renderWidth_ = std::min(std::max(std::ceil(bounds_.right()) + 1, 1.0), viewportWidth_);
+        renderHeight_ = std::min(std::max(std::ceil(bounds_.bottom()) + 1, 1.0), viewportHeight_);
+    }
     solid_ = solidOf(document_);
     ParsedDrawings::get().touch(*this);
 }
@@ -197,9 +211,10 @@ _RsvgHandle* SvgVector::handle() const {
 
 void SvgVector::render(cairo_t* cr) const {
     // The document has no viewBox, so its user space is the context's
-    // current one: the leaf's coordinates. The viewport only sets what
-    // percentages mean; librsvg does not clip the outermost element to it.
-    RsvgRectangle viewport{0, 0, viewportWidth_, viewportHeight_};
+    // current one: the leaf's coordinates. The viewport sets what
+    // percentages mean and how large a group's own surface is; librsvg does
+    // not clip the outermost element to it.
+    RsvgRectangle viewport{0, 0, renderWidth_, renderHeight_};
     GError* err = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);

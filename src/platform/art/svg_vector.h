@@ -50,6 +50,9 @@ private:
 
     std::string document_;
     double viewportWidth_, viewportHeight_;
+    // The viewport the drawing is rendered in: the art file's, cut to where
+    // the ink ends (see render()).
+    double renderWidth_, renderHeight_;
     Rect bounds_;
     std::optional<SolidFill> solid_;
     mutable _RsvgHandle* handle_ = nullptr;
