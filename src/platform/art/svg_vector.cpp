@@ -235,6 +235,45 @@ void SvgVector::draw(cairo_t* cr) const {
     cairo_restore(cr);
 }
 
+Rect SvgVector::inkBounds() const {
+    std::call_once(inkFound_, [this] {
+        ink_ = bounds_;
+        // librsvg stretches the ink bounds of a straight line (a fill of no
+        // area) to the origin: bounds that start right at it are looked at
+        // by drawing once at one pixel a unit, when large enough to matter.
+        constexpr double kWorthLooking = 128 * 128;
+        if ((bounds_.x != 0 && bounds_.y != 0) || bounds_.width * bounds_.height < kWorthLooking) return;
+        const int x0 = static_cast<int>(std::floor(bounds_.x)), y0 = static_cast<int>(std::floor(bounds_.y));
+        const int w = static_cast<int>(std::ceil(bounds_.right())) - x0 + 1;
+        const int h = static_cast<int>(std::ceil(bounds_.bottom())) - y0 + 1;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_translate(cr, -x0, -y0);
+        render(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; data && y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (data[std::ptrdiff_t(y) * stride + x]) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        cairo_surface_destroy(s);
+        if (right < 0) return;
+        // Two units around what was drawn hold the finest ink at any scale.
+        constexpr double kMargin = 2;
+        Rect found{x0 + left - kMargin, y0 + top - kMargin, right - left + 1 + 2 * kMargin,
+                   bottom - top + 1 + 2 * kMargin};
+        found = found.intersected(bounds_);
+        if (!found.empty() && found.width * found.height * 4 < bounds_.width * bounds_.height * 3)
+            ink_ = found;
+    });
+    return ink_;
+}
+
 bool SvgVector::hitTest(Point p) const {
     if (!bounds_.contains(p)) return false;
     // One pixel of coverage around the point.

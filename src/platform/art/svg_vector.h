@@ -33,6 +33,7 @@ public:
 
     // Ink bounds (strokes included) in the leaf's coordinates.
     Rect bounds() const override { return bounds_; }
+    Rect inkBounds() const override;
     void draw(cairo_t* cr) const override;
     // True where the drawing covers the point (not just its bounds).
     bool hitTest(Point p) const override;
@@ -54,6 +55,9 @@ private:
     // the ink ends (see render()).
     double renderWidth_, renderHeight_;
     Rect bounds_;
+    // Found once, when librsvg's bounds may reach past the ink.
+    mutable std::once_flag inkFound_;
+    mutable Rect ink_;
     std::optional<SolidFill> solid_;
     mutable _RsvgHandle* handle_ = nullptr;
     // librsvg handles may not be used from two threads at once.

@@ -125,7 +125,7 @@ std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) co
             return it->second.image;
         }
     }
-    Rect b = bounds();
+    Rect b = inkBounds();
     if (b.empty() || sx == 0 || sy == 0) return nullptr;
     double ax = b.x * sx, bx = b.right() * sx, ay = b.y * sy, by = b.bottom() * sy;
     // One pixel of margin keeps antialiased edges whole.
