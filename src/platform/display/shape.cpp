@@ -155,8 +155,20 @@ std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) co
     return img;
 }
 
+namespace {
+std::atomic<size_t> g_clearedRasterBytes{0};
+}  // namespace
+
+size_t VectorSource::clearedRasterBytes() {
+    return g_clearedRasterBytes.load(std::memory_order_relaxed);
+}
+
 void VectorSource::clearRasters() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    size_t bytes = 0;
+    for (const auto& [key, kept] : rasters_)
+        bytes += kept.bytes();
+    g_clearedRasterBytes.fetch_add(bytes, std::memory_order_relaxed);
     rasters_.clear();
 }
 

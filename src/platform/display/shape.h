@@ -72,6 +72,8 @@ public:
     static void dropLargeOffStage();
     // The bytes of pixels kept by every source.
     static size_t keptRasterBytes();
+    // The bytes of the rasters clearRasters() has let go, all sources together.
+    static size_t clearedRasterBytes();
 
 private:
     struct Kept {
