@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <librsvg/rsvg.h>
 
 #include <cmath>
 #include <memory>
@@ -271,18 +272,43 @@ TEST(RasterInkTest, ARasterWithAWideBlankBorderKeepsOnlyItsInk) {
     }
 }
 
-// Groups with an opacity are drawn the same wherever they lie in the
-// drawing, near its far edges or far from the origin.
-TEST(RasterInkTest, GroupsWithAnOpacityAreDrawnWhole) {
-    SvgVector far(leaf("",
-                       "<g opacity=\"0.5\"><rect x=\"960\" y=\"540\" width=\"60\" height=\"50\" "
-                       "fill=\"#ff0000\"/><circle cx=\"990\" cy=\"560\" r=\"20\" fill=\"#00ff00\"/></g>"),
-                  1024, 600);
+// The document drawn by librsvg as it comes, in the art file's viewport.
+std::vector<uint32_t> drawnByLibrsvg(const std::string& doc, double scale, int w, int h) {
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), nullptr);
+    EXPECT_TRUE(handle);
+    RasterImage direct;
+    direct.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(direct.surface);
+    cairo_scale(cr, scale, scale);
+    RsvgRectangle viewport{0, 0, 1024, 600};
+    if (handle) rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(direct.surface);
+    if (handle) g_object_unref(handle);
+    return landed(direct, w, h);
+}
+
+// Groups with an opacity are drawn on surfaces of their own, which are made
+// only as large as the ink needs: the pixels are librsvg's own, near the far
+// edges of the drawing and far from its origin.
+TEST(RasterInkTest, GroupsWithAnOpacityAreDrawnAsLibrsvgDrawsThem) {
+    const std::string doc =
+        leaf("",
+             "<g opacity=\"0.5\"><rect x=\"960\" y=\"540\" width=\"60\" height=\"50\" fill=\"#ff0000\"/>"
+             "<circle cx=\"990\" cy=\"560\" r=\"20\" fill=\"#00ff00\"/></g>"
+             "<rect x=\"700\" y=\"300\" width=\"200\" height=\"100\" rx=\"4\" opacity=\"0.3\"/>"
+             "<path d=\"M700 420h300\" stroke=\"#336699\" stroke-width=\"3\"/>");
+    SvgVector far(doc, 1024, 600);
+    for (double scale : {1.0, 1.5, 1.62}) {
+        auto r = far.raster(scale, scale);
+        ASSERT_TRUE(r);
+        const int w = int(std::ceil(1024 * scale)), h = int(std::ceil(600 * scale));
+        EXPECT_EQ(landed(*r, w, h), drawnByLibrsvg(doc, scale, w, h)) << scale;
+    }
     auto r = far.raster(1.5, 1.5);
-    ASSERT_TRUE(r);
     const int w = 1536, h = 900;
     auto pixels = landed(*r, w, h);
-    EXPECT_EQ(pixels, drawnStraight(far, 1.5, w, h));
     // Inside the rectangle, beside the circle: half-transparent red.
     uint32_t p = pixels[size_t(std::lround(580 * 1.5)) * w + size_t(std::lround(1015 * 1.5))];
     EXPECT_NEAR(int(p >> 24), 128, 1);

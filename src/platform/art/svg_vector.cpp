@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <list>
 #include <stdexcept>
@@ -187,6 +188,9 @@ SvgVector::SvgVector(std::string document, double viewportWidth, double viewport
         renderHeight_ = std::min(std::max(std::ceil(bounds_.bottom()) + 1, 1.0), viewportHeight_);
     }
     solid_ = solidOf(document_);
+    // What librsvg draws on a surface of its own; a rough look suffices.
+    for (const char* layered : {" opacity=", ";opacity:", "\"opacity:", " mask=", " filter="})
+        layered_ = layered_ || document_.find(layered) != std::string::npos;
     ParsedDrawings::get().touch(*this);
 }
 
@@ -209,7 +213,50 @@ _RsvgHandle* SvgVector::handle() const {
     return handle_;
 }
 
+// A group with an opacity is drawn on a surface that starts at the
+// document's origin: a drawing whose ink lies far from it would take a
+// surface from the origin to the ink. Moved by a whole number of device
+// pixels to near its ink, the drawing's surface starts there instead, and
+// what lands in it is the same. Only on a context that puts the origin on a
+// whole pixel, at a plain scale (a raster's); false when not drawn.
+bool SvgVector::renderMoved(cairo_t* cr) const {
+    constexpr double kWorthMoving = 64;  // device pixels of surface saved, along an axis
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (!layered_ || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0))
+        return false;
+    // Pixels of the surface start one before the ink's; nothing before the
+    // origin, which the surface did not reach either.
+    auto start = [](double ink, double scale) {
+        double gap = std::floor(ink * scale) - 1;
+        return gap >= kWorthMoving ? gap / scale : 0.0;
+    };
+    const double x = start(bounds_.x, m.xx), y = start(bounds_.y, m.yy);
+    if (x == 0 && y == 0) return false;
+    const size_t open = document_.find('>'), close = document_.rfind("</svg>");
+    if (open == std::string::npos || close == std::string::npos || close < open) return false;
+    char shift[96];
+    std::snprintf(shift, sizeof shift, "<g transform=\"translate(%.17g %.17g)\">", -x, -y);
+    std::string moved = document_.substr(0, open + 1) + shift + document_.substr(open + 1, close - open - 1) +
+                        "</g>" + document_.substr(close);
+    GError* err = nullptr;
+    _RsvgHandle* h = parse(moved, &err);
+    if (!h) {
+        if (err) g_error_free(err);
+        return false;
+    }
+    RsvgRectangle viewport{0, 0, renderWidth_ - x, renderHeight_ - y};
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (!rsvg_handle_render_document(h, cr, &viewport, &err) && err) g_error_free(err);
+    cairo_restore(cr);
+    g_object_unref(h);
+    return true;
+}
+
 void SvgVector::render(cairo_t* cr) const {
+    if (renderMoved(cr)) return;
     // The document has no viewBox, so its user space is the context's
     // current one: the leaf's coordinates. The viewport sets what
     // percentages mean and how large a group's own surface is; librsvg does

@@ -46,6 +46,7 @@ public:
 private:
     friend struct ParsedDrawings;
     void render(cairo_t* cr) const;
+    bool renderMoved(cairo_t* cr) const;
     // The handle, parsed again if it was let go; under mutex_.
     _RsvgHandle* handle() const;
 
@@ -59,6 +60,8 @@ private:
     mutable std::once_flag inkFound_;
     mutable Rect ink_;
     std::optional<SolidFill> solid_;
+    // Whether some group of it has an opacity, a mask or a filter.
+    bool layered_ = false;
     mutable _RsvgHandle* handle_ = nullptr;
     // librsvg handles may not be used from two threads at once.
     mutable std::mutex mutex_;
