@@ -66,7 +66,7 @@ long thousandths(double v) {
 
 // A cached picture of a container reaches this fraction of the visible area
 // beyond each of its edges.
-constexpr int kPictureMargin = 16;
+constexpr int kPictureMargin = 32;
 
 // Sorting a picture into regions pays off only for large pictures.
 constexpr int kMinRegionArea = 128 * 128;
