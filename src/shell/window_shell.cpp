@@ -348,6 +348,8 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
     uint64_t start = SDL_GetTicks64();
     int64_t frameStart = 0;
     int64_t trimmedAt = 0;
+    constexpr size_t kTrimAfter = 1 << 20;
+    size_t trimmedBytes = platform::VectorSource::clearedRasterBytes();
     bool first = true;
     // A backdrop taken off the stage (the load screen's, as the loaded game
     // replaces it) goes before the new screen's pictures are made, so that
@@ -372,6 +374,14 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         // After a long stall, catch up by skipping frames rather than racing.
         if (now - frameStart > 250) frameStart = now;
         rt.tick();
+        // A tick that let many rasters go (the square art's, once a round of
+        // new looks is made) hands their pages back before the frame's
+        // pictures are made, rather than keeping both for a while.
+        if (size_t cleared = platform::VectorSource::clearedRasterBytes();
+            cleared - trimmedBytes >= kTrimAfter) {
+            trimmedBytes = cleared;
+            malloc_trim(0);
+        }
         present(*rt.stage());
         // The pictures of art no longer shown are let go after a while: a
         // backdrop's within half a second, smaller ones after three. The
@@ -383,6 +393,7 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
             trimmedAt = now;
             platform::VectorSource::trimRasters(12, 2);
             malloc_trim(0);
+            trimmedBytes = platform::VectorSource::clearedRasterBytes();
         }
         bool hand = rt.stage()->wantsHandCursor();
         if (hand != handShown_) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <librsvg/rsvg.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +217,102 @@ TEST(SolidFillTest, APlainRectangleOfOneColourIsFilledInsteadOfRasterised) {
         EXPECT_FALSE(SvgVector(leaf("", body), 10, 10).solidFill()) << body;
     EXPECT_FALSE(
         SvgVector(leaf(" transform=\"scale(2)\"", "<rect width=\"10\" height=\"10\"/>"), 10, 10).solidFill());
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of a raster as they land on a surface of `w` x `h` at the
+// device origin.
+std::vector<uint32_t> landed(const RasterImage& r, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_surface(cr, r.surface, r.originX, r.originY);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                      y * cairo_image_surface_get_stride(s));
+        out.insert(out.end(), row, row + w);
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+std::vector<uint32_t> drawnStraight(const VectorSource& v, double scale, int w, int h) {
+    RasterImage direct;
+    direct.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(direct.surface);
+    cairo_scale(cr, scale, scale);
+    v.draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(direct.surface);
+    return landed(direct, w, h);
+}
+
+// librsvg stretches the ink bounds of a straight line to the origin: the
+// raster keeps only the pixels that hold ink, and lands them where they were.
+TEST(RasterInkTest, ARasterWithAWideBlankBorderKeepsOnlyItsInk) {
+    SvgVector rule(leaf("",
+                        "<path d=\"M300 330h400\" stroke=\"#336699\" stroke-width=\"4\"/>"
+                        "<rect x=\"650\" y=\"300\" width=\"40\" height=\"20\" fill=\"#993333\" "
+                        "opacity=\"0.5\"/>"),
+                   1024, 600);
+    for (double scale : {1.0, 1.62}) {
+        auto r = rule.raster(scale, scale);
+        ASSERT_TRUE(r);
+        EXPECT_GE(r->originX, std::floor(298 * scale) - 1) << scale;
+        EXPECT_LE(cairo_image_surface_get_width(r->surface), std::ceil(404 * scale) + 2) << scale;
+        EXPECT_LE(cairo_image_surface_get_height(r->surface), std::ceil(34 * scale) + 2) << scale;
+        const int w = int(std::ceil(720 * scale)), h = int(std::ceil(340 * scale));
+        EXPECT_EQ(landed(*r, w, h), drawnStraight(rule, scale, w, h)) << scale;
+    }
+}
+
+// The document drawn by librsvg as it comes, in the art file's viewport.
+std::vector<uint32_t> drawnByLibrsvg(const std::string& doc, double scale, int w, int h) {
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), nullptr);
+    EXPECT_TRUE(handle);
+    RasterImage direct;
+    direct.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(direct.surface);
+    cairo_scale(cr, scale, scale);
+    RsvgRectangle viewport{0, 0, 1024, 600};
+    if (handle) rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(direct.surface);
+    if (handle) g_object_unref(handle);
+    return landed(direct, w, h);
+}
+
+// Groups with an opacity are drawn on surfaces of their own, which are made
+// only as large as the ink needs: the pixels are librsvg's own, near the far
+// edges of the drawing and far from its origin.
+TEST(RasterInkTest, GroupsWithAnOpacityAreDrawnAsLibrsvgDrawsThem) {
+    const std::string doc =
+        leaf("",
+             "<g opacity=\"0.5\"><rect x=\"960\" y=\"540\" width=\"60\" height=\"50\" fill=\"#ff0000\"/>"
+             "<circle cx=\"990\" cy=\"560\" r=\"20\" fill=\"#00ff00\"/></g>"
+             "<rect x=\"700\" y=\"300\" width=\"200\" height=\"100\" rx=\"4\" opacity=\"0.3\"/>"
+             "<path d=\"M700 420h300\" stroke=\"#336699\" stroke-width=\"3\"/>");
+    SvgVector far(doc, 1024, 600);
+    for (double scale : {1.0, 1.5, 1.62}) {
+        auto r = far.raster(scale, scale);
+        ASSERT_TRUE(r);
+        const int w = int(std::ceil(1024 * scale)), h = int(std::ceil(600 * scale));
+        EXPECT_EQ(landed(*r, w, h), drawnByLibrsvg(doc, scale, w, h)) << scale;
+    }
+    auto r = far.raster(1.5, 1.5);
+    const int w = 1536, h = 900;
+    auto pixels = landed(*r, w, h);
+    // Inside the rectangle, beside the circle: half-transparent red.
+    uint32_t p = pixels[size_t(std::lround(580 * 1.5)) * w + size_t(std::lround(1015 * 1.5))];
+    EXPECT_NEAR(int(p >> 24), 128, 1);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), 128, 1);
 }
 
 }  // namespace

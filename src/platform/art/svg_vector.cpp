@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <list>
 #include <stdexcept>
@@ -172,7 +174,23 @@ SvgVector::SvgVector(std::string document, double viewportWidth, double viewport
                                  takeMessage(err, "unknown error"));
     }
     bounds_ = {ink.x, ink.y, ink.width, ink.height};
+    // librsvg draws a group with an opacity (or a filter or a mask) on a
+    // surface of its own as large as the viewport from the origin, whatever
+    // the group's size: a small drawing would cost a surface of the stage.
+    // The viewport then only needs to reach as far as the ink, and nothing
+    // is drawn differently: what such a group has outside the viewport's
+    // surface is cut either way. Percentages would resolve against the
+    // viewport's size, so a document with any keeps the file's viewport.
+    renderWidth_ = viewportWidth_;
+    renderHeight_ = viewportHeight_;
+    if (document_.find('%') == std::string::npos && !bounds_.empty()) {
+        renderWidth_ = std::min(std::max(std::ceil(bounds_.right()) + 1, 1.0), viewportWidth_);
+        renderHeight_ = std::min(std::max(std::ceil(bounds_.bottom()) + 1, 1.0), viewportHeight_);
+    }
     solid_ = solidOf(document_);
+    // What librsvg draws on a surface of its own; a rough look suffices.
+    for (const char* layered : {" opacity=", ";opacity:", "\"opacity:", " mask=", " filter="})
+        layered_ = layered_ || document_.find(layered) != std::string::npos;
     ParsedDrawings::get().touch(*this);
 }
 
@@ -195,11 +213,55 @@ _RsvgHandle* SvgVector::handle() const {
     return handle_;
 }
 
+// A group with an opacity is drawn on a surface that starts at the
+// document's origin: a drawing whose ink lies far from it would take a
+// surface from the origin to the ink. Moved by a whole number of device
+// pixels to near its ink, the drawing's surface starts there instead, and
+// what lands in it is the same. Only on a context that puts the origin on a
+// whole pixel, at a plain scale (a raster's); false when not drawn.
+bool SvgVector::renderMoved(cairo_t* cr) const {
+    constexpr double kWorthMoving = 64;  // device pixels of surface saved, along an axis
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (!layered_ || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0))
+        return false;
+    // Pixels of the surface start one before the ink's; nothing before the
+    // origin, which the surface did not reach either.
+    auto start = [](double ink, double scale) {
+        double gap = std::floor(ink * scale) - 1;
+        return gap >= kWorthMoving ? gap / scale : 0.0;
+    };
+    const double x = start(bounds_.x, m.xx), y = start(bounds_.y, m.yy);
+    if (x == 0 && y == 0) return false;
+    const size_t open = document_.find('>'), close = document_.rfind("</svg>");
+    if (open == std::string::npos || close == std::string::npos || close < open) return false;
+    char shift[96];
+    std::snprintf(shift, sizeof shift, "<g transform=\"translate(%.17g %.17g)\">", -x, -y);
+    std::string moved = document_.substr(0, open + 1) + shift + document_.substr(open + 1, close - open - 1) +
+                        "</g>" + document_.substr(close);
+    GError* err = nullptr;
+    _RsvgHandle* h = parse(moved, &err);
+    if (!h) {
+        if (err) g_error_free(err);
+        return false;
+    }
+    RsvgRectangle viewport{0, 0, renderWidth_ - x, renderHeight_ - y};
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (!rsvg_handle_render_document(h, cr, &viewport, &err) && err) g_error_free(err);
+    cairo_restore(cr);
+    g_object_unref(h);
+    return true;
+}
+
 void SvgVector::render(cairo_t* cr) const {
+    if (renderMoved(cr)) return;
     // The document has no viewBox, so its user space is the context's
-    // current one: the leaf's coordinates. The viewport only sets what
-    // percentages mean; librsvg does not clip the outermost element to it.
-    RsvgRectangle viewport{0, 0, viewportWidth_, viewportHeight_};
+    // current one: the leaf's coordinates. The viewport sets what
+    // percentages mean and how large a group's own surface is; librsvg does
+    // not clip the outermost element to it.
+    RsvgRectangle viewport{0, 0, renderWidth_, renderHeight_};
     GError* err = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -218,6 +280,45 @@ void SvgVector::draw(cairo_t* cr) const {
     cairo_save(cr);
     render(cr);
     cairo_restore(cr);
+}
+
+Rect SvgVector::inkBounds() const {
+    std::call_once(inkFound_, [this] {
+        ink_ = bounds_;
+        // librsvg stretches the ink bounds of a straight line (a fill of no
+        // area) to the origin: bounds that start right at it are looked at
+        // by drawing once at one pixel a unit, when large enough to matter.
+        constexpr double kWorthLooking = 128 * 128;
+        if ((bounds_.x != 0 && bounds_.y != 0) || bounds_.width * bounds_.height < kWorthLooking) return;
+        const int x0 = static_cast<int>(std::floor(bounds_.x)), y0 = static_cast<int>(std::floor(bounds_.y));
+        const int w = static_cast<int>(std::ceil(bounds_.right())) - x0 + 1;
+        const int h = static_cast<int>(std::ceil(bounds_.bottom())) - y0 + 1;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_translate(cr, -x0, -y0);
+        render(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; data && y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (data[std::ptrdiff_t(y) * stride + x]) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        cairo_surface_destroy(s);
+        if (right < 0) return;
+        // Two units around what was drawn hold the finest ink at any scale.
+        constexpr double kMargin = 2;
+        Rect found{x0 + left - kMargin, y0 + top - kMargin, right - left + 1 + 2 * kMargin,
+                   bottom - top + 1 + 2 * kMargin};
+        found = found.intersected(bounds_);
+        if (!found.empty() && found.width * found.height * 4 < bounds_.width * bounds_.height * 3)
+            ink_ = found;
+    });
+    return ink_;
 }
 
 bool SvgVector::hitTest(Point p) const {

@@ -33,6 +33,7 @@ public:
 
     // Ink bounds (strokes included) in the leaf's coordinates.
     Rect bounds() const override { return bounds_; }
+    Rect inkBounds() const override;
     void draw(cairo_t* cr) const override;
     // True where the drawing covers the point (not just its bounds).
     bool hitTest(Point p) const override;
@@ -45,13 +46,22 @@ public:
 private:
     friend struct ParsedDrawings;
     void render(cairo_t* cr) const;
+    bool renderMoved(cairo_t* cr) const;
     // The handle, parsed again if it was let go; under mutex_.
     _RsvgHandle* handle() const;
 
     std::string document_;
     double viewportWidth_, viewportHeight_;
+    // The viewport the drawing is rendered in: the art file's, cut to where
+    // the ink ends (see render()).
+    double renderWidth_, renderHeight_;
     Rect bounds_;
+    // Found once, when librsvg's bounds may reach past the ink.
+    mutable std::once_flag inkFound_;
+    mutable Rect ink_;
     std::optional<SolidFill> solid_;
+    // Whether some group of it has an opacity, a mask or a filter.
+    bool layered_ = false;
     mutable _RsvgHandle* handle_ = nullptr;
     // librsvg handles may not be used from two threads at once.
     mutable std::mutex mutex_;

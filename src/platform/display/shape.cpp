@@ -1,6 +1,8 @@
 #include "platform/display/shape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 namespace platform {
@@ -13,6 +15,59 @@ namespace {
 constexpr int kMaxRasterSide = 8192;
 // Pictures of this size (a backdrop) are let go sooner once out of sight.
 constexpr size_t kLargeRaster = 1 << 20;
+
+// A drawing's bounds can reach far past its ink (librsvg stretches the ink
+// bounds of a straight line to the origin): a raster whose transparent border
+// would take a good part of it keeps only the pixels inside the border.
+// Pixels outside a raster draw nothing, as transparent ones do.
+void cropToInk(RasterImage& img) {
+    constexpr size_t kWorthCropping = 64 << 10;
+    cairo_surface_t* s = img.surface;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data || size_t(stride) * size_t(h) < kWorthCropping) return;
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride); };
+    auto blank = [&](int y) {
+        const uint32_t* r = row(y);
+        return std::all_of(r, r + w, [](uint32_t p) { return p == 0; });
+    };
+    int top = 0, bottom = h;
+    while (top < h && blank(top))
+        ++top;
+    if (top == h) return;
+    while (bottom > top && blank(bottom - 1))
+        --bottom;
+    int left = w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* r = row(y);
+        int x0 = 0, x1 = w;
+        while (x0 < left && r[x0] == 0)
+            ++x0;
+        while (x1 > std::max(right, x0) && r[x1 - 1] == 0)
+            --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    const int cw = right - left, ch = bottom - top;
+    const size_t kept = size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, cw)) * size_t(ch);
+    const size_t whole = size_t(stride) * size_t(h);
+    if (whole - kept < kWorthCropping || kept * 4 > whole * 3) return;
+    cairo_surface_t* cropped = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+    if (cairo_surface_status(cropped) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(cropped);
+        return;
+    }
+    unsigned char* to = cairo_image_surface_get_data(cropped);
+    const int toStride = cairo_image_surface_get_stride(cropped);
+    for (int y = 0; y < ch; ++y)
+        std::memcpy(to + std::ptrdiff_t(y) * toStride, row(top + y) + left, size_t(cw) * 4);
+    cairo_surface_mark_dirty(cropped);
+    cairo_surface_destroy(s);
+    img.surface = cropped;
+    img.originX += left;
+    img.originY += top;
+}
 
 void setRgb(cairo_t* cr, uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
@@ -70,7 +125,7 @@ std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) co
             return it->second.image;
         }
     }
-    Rect b = bounds();
+    Rect b = inkBounds();
     if (b.empty() || sx == 0 || sy == 0) return nullptr;
     double ax = b.x * sx, bx = b.right() * sx, ay = b.y * sy, by = b.bottom() * sy;
     // One pixel of margin keeps antialiased edges whole.
@@ -92,6 +147,7 @@ std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) co
     draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(img->surface);
+    cropToInk(*img);
     std::lock_guard<std::mutex> registryLock(registry.mutex);
     registry.sources.insert(this);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -99,8 +155,20 @@ std::shared_ptr<const RasterImage> VectorSource::raster(double sx, double sy) co
     return img;
 }
 
+namespace {
+std::atomic<size_t> g_clearedRasterBytes{0};
+}  // namespace
+
+size_t VectorSource::clearedRasterBytes() {
+    return g_clearedRasterBytes.load(std::memory_order_relaxed);
+}
+
 void VectorSource::clearRasters() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    size_t bytes = 0;
+    for (const auto& [key, kept] : rasters_)
+        bytes += kept.bytes();
+    g_clearedRasterBytes.fetch_add(bytes, std::memory_order_relaxed);
     rasters_.clear();
 }
 

@@ -49,6 +49,8 @@ public:
     VectorSource& operator=(const VectorSource&) = delete;
     virtual ~VectorSource();
     virtual Rect bounds() const = 0;
+    // Where the drawing can put ink, inside bounds(): what a raster covers.
+    virtual Rect inkBounds() const { return bounds(); }
     virtual void draw(cairo_t* cr) const = 0;
     virtual bool hitTest(Point p) const { return bounds().contains(p); }
     // Set when the whole drawing is one plain rectangle of one colour.
@@ -75,6 +77,8 @@ public:
     static void dropLargeOffStage();
     // The bytes of pixels kept by every source.
     static size_t keptRasterBytes();
+    // The bytes of the rasters clearRasters() has let go, all sources together.
+    static size_t clearedRasterBytes();
 
 private:
     struct Kept {

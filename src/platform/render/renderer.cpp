@@ -66,7 +66,7 @@ long thousandths(double v) {
 
 // A cached picture of a container reaches this fraction of the visible area
 // beyond each of its edges.
-constexpr int kPictureMargin = 8;
+constexpr int kPictureMargin = 32;
 
 // Sorting a picture into regions pays off only for large pictures.
 constexpr int kMinRegionArea = 128 * 128;
@@ -675,6 +675,10 @@ public:
             // Inside a picture being made, a container is drawn into it
             // rather than pictured on its own as well.
             if (!steady || composing_) return false;
+            // The pictures of containers inside are let go before this one is
+            // made, not after: drawn into it, their content is the same, and
+            // the map's picture and its layers' pictures are never held at once.
+            releaseInnerPictures(c);
             // A margin around what shows, so that a layer that is dragged
             // is blitted at an offset for a while before it is drawn again.
             IntRect area =
@@ -721,7 +725,6 @@ public:
                 inner.children(c, shift * m, 1.0);
             }
             cairo_surface_flush(pic.get());
-            releaseInnerPictures(c);
             cache->parts = {};
             if (key.background >= 0) {
                 if (!cairo_surface_get_user_data(pic.get(), &g_regionsKey)) markOpaque(pic.get());
