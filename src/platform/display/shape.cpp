@@ -163,12 +163,16 @@ size_t VectorSource::clearedRasterBytes() {
     return g_clearedRasterBytes.load(std::memory_order_relaxed);
 }
 
-void VectorSource::clearRasters() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+size_t VectorSource::keptBytes() const {
     size_t bytes = 0;
     for (const auto& [key, kept] : rasters_)
         bytes += kept.bytes();
-    g_clearedRasterBytes.fetch_add(bytes, std::memory_order_relaxed);
+    return bytes;
+}
+
+void VectorSource::clearRasters() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    g_clearedRasterBytes.fetch_add(keptBytes(), std::memory_order_relaxed);
     rasters_.clear();
 }
 
@@ -179,10 +183,7 @@ size_t VectorSource::rasterCount() const {
 
 size_t VectorSource::rasterBytes() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t bytes = 0;
-    for (const auto& [key, kept] : rasters_)
-        bytes += kept.bytes();
-    return bytes;
+    return keptBytes();
 }
 
 void VectorSource::trimRasters(int keptRounds, int keptRoundsLarge) {

@@ -86,6 +86,8 @@ private:
         uint64_t drawnRound = 0;
         size_t bytes() const;
     };
+    // The bytes of rasters_; under mutex_.
+    size_t keptBytes() const;
     friend struct RasterRegistry;
     mutable std::mutex mutex_;
     mutable std::map<std::pair<long, long>, Kept> rasters_;
