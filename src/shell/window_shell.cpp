@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/art/svg_vector.h"
 #include "platform/display/event.h"
 #include "platform/display/shape.h"
 #include "platform/services/device.h"
@@ -384,7 +385,9 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         }
         present(*rt.stage());
         // The pictures of art no longer shown are let go after a while: a
-        // backdrop's within half a second, smaller ones after three. The
+        // backdrop's within half a second, smaller ones after three. Of the
+        // art librsvg holds parsed (many times its text), what was not drawn
+        // for half a second goes, down to 64 kB of its text. The
         // heap then hands its free pages back: what a screen change freed
         // (rasters, parsed art, a load's documents) lies in holes that malloc
         // keeps resident otherwise, under the pictures made next. A tenth of
@@ -392,6 +395,7 @@ void WindowShell::run(Runtime& rt, const std::function<void()>& onFirstFrame) {
         if (now - trimmedAt >= 250) {
             trimmedAt = now;
             platform::VectorSource::trimRasters(12, 2);
+            platform::SvgVector::trimParsed(64 << 10, 2);
             malloc_trim(0);
             trimmedBytes = platform::VectorSource::clearedRasterBytes();
         }

@@ -135,13 +135,13 @@ TEST_F(KeptPicturesTest, WithoutTrimmingEveryRasterIsKept) {
 }
 
 // A drawing whose text is padded out, so that a few of them pass what stays parsed.
-std::unique_ptr<SvgVector> drawing(uint32_t rgb) {
+std::unique_ptr<SvgVector> drawing(uint32_t rgb, size_t padding = 80 << 10) {
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%06X", rgb);
     std::string doc =
         "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect x=\"0\" y=\"0\" width=\"10\" "
         "height=\"10\" fill=\"" +
-        std::string(colour) + "\"/><!-- " + std::string(80 << 10, 'x') + " --></svg>";
+        std::string(colour) + "\"/><!-- " + std::string(padding, 'x') + " --></svg>";
     return std::make_unique<SvgVector>(doc, 10, 10);
 }
 
@@ -168,6 +168,36 @@ TEST(ParsedDrawingsTest, OnlyTheDrawingsUsedLastStayParsedAndTheOthersAreParsedA
     drawings.clear();  // no dangling entries when drawings go
     auto late = drawing(0x123456);
     EXPECT_TRUE(late->parsed());
+}
+
+// The window lets go, now and then, of what stays parsed but was not used
+// for a while: the oldest first, down to what it keeps; a drawing used since
+// the last trims, and the one used last, stay.
+TEST(ParsedDrawingsTest, TrimmingLetsGoOfTheDrawingsNotUsedForAWhileOldestFirst) {
+    auto a = drawing(0xFF0000u, 20 << 10), b = drawing(0x00FF00u, 20 << 10), c = drawing(0x0000FFu, 20 << 10);
+    SvgVector::trimParsed(0, 1);
+    EXPECT_TRUE(a->parsed() && b->parsed() && c->parsed()) << "all were used since the last trim";
+
+    EXPECT_TRUE(b->hitTest({5, 5}));
+    SvgVector::trimParsed(0, 1);
+    EXPECT_FALSE(a->parsed());
+    EXPECT_TRUE(b->parsed()) << "used since the last trim";
+    EXPECT_FALSE(c->parsed());
+
+    // Down to what is kept, the oldest going first.
+    for (auto* d : {a.get(), b.get(), c.get()})
+        EXPECT_TRUE(d->hitTest({5, 5}));
+    SvgVector::trimParsed(30 << 10, 0);
+    EXPECT_FALSE(a->parsed());
+    EXPECT_FALSE(b->parsed());
+    EXPECT_TRUE(c->parsed());
+    SvgVector::trimParsed(0, 0);
+    EXPECT_TRUE(c->parsed()) << "the one used last stays";
+
+    // Let go, a drawing is parsed again when drawn, and the same.
+    auto r = a->raster(1, 1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(pixel(*r, 6, 6), 0xFF0000u);
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ std::optional<SolidFill> solidOf(const std::string& document) {
 // The drawings parsed now, the one used last first. Its lock is never taken
 // while holding a drawing's own lock; a drawing busy elsewhere is let go later.
 struct ParsedDrawings {
-    static constexpr size_t kKeptText = 256 << 10;
+    static constexpr size_t kKeptText = 160 << 10;
 
     std::mutex mutex;
     std::list<const SvgVector*> used;  // the one used last first
     size_t text = 0;                   // the bytes of their documents
+    uint64_t round = 0;                // trims so far
 
     static ParsedDrawings& get() {
         static ParsedDrawings* parsed = new ParsedDrawings;  // outlives every drawing
@@ -128,6 +129,7 @@ struct ParsedDrawings {
 
     void touch(const SvgVector& d) {
         std::lock_guard<std::mutex> lock(mutex);
+        d.touchedRound_ = round;
         if (d.listed_) {
             used.splice(used.begin(), used, d.entry_);
         } else {
@@ -135,7 +137,23 @@ struct ParsedDrawings {
             d.listed_ = true;
             text += d.document_.size();
         }
-        for (auto it = std::prev(used.end()); text > kKeptText && it != used.begin();) {
+        letGoWhile([&](const SvgVector&) { return text > kKeptText; });
+    }
+
+    void trim(size_t keptText, int keptRounds) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++round;
+        letGoWhile([&](const SvgVector& old) {
+            return text > keptText && round - old.touchedRound_ > static_cast<uint64_t>(keptRounds);
+        });
+    }
+
+    // From the drawing used longest ago, while `more` says so; the one used
+    // last stays. Under the list's lock.
+    template <class More>
+    void letGoWhile(const More& more) {
+        if (used.empty()) return;
+        for (auto it = std::prev(used.end()); it != used.begin() && more(**it);) {
             const SvgVector* old = *it;
             std::unique_lock<std::mutex> oldLock(old->mutex_, std::try_to_lock);
             if (!oldLock) {
@@ -197,6 +215,10 @@ SvgVector::SvgVector(std::string document, double viewportWidth, double viewport
 SvgVector::~SvgVector() {
     ParsedDrawings::get().forget(*this);
     if (handle_) g_object_unref(handle_);
+}
+
+void SvgVector::trimParsed(size_t keptText, int keptRounds) {
+    ParsedDrawings::get().trim(keptText, keptRounds);
 }
 
 bool SvgVector::parsed() const {

@@ -18,7 +18,8 @@ namespace platform {
 //
 // librsvg's parsed form of a drawing takes many times its text, and a
 // drawing is mostly drawn once into a raster that is kept: only the drawings
-// used last stay parsed (a quarter of a megabyte of their text, as much as the largest art file), the others
+// used last stay parsed (160 kB of their text, a little more than the largest
+// art file, so that a file is not parsed twice at its first use), the others
 // are parsed again from their text when they are drawn or hit-tested again.
 class SvgVector : public VectorSource {
 public:
@@ -38,6 +39,11 @@ public:
     // True where the drawing covers the point (not just its bounds).
     bool hitTest(Point p) const override;
     std::optional<SolidFill> solidFill() const override { return solid_; }
+
+    // Lets go of the parsed drawings beyond keptText bytes of their text that
+    // were not used since the last keptRounds calls, the one used longest
+    // ago first. The window calls it now and then.
+    static void trimParsed(size_t keptText, int keptRounds);
 
     const std::string& document() const { return document_; }
     // Whether librsvg holds the drawing parsed now (tests).
@@ -68,6 +74,7 @@ private:
     // In ParsedDrawings' list, and where (under its lock).
     mutable bool listed_ = false;
     mutable std::list<const SvgVector*>::iterator entry_;
+    mutable uint64_t touchedRound_ = 0;
 };
 
 }  // namespace platform
